@@ -1,0 +1,58 @@
+# Shared by run.sh and test.sh: installs what is missing, then configures and builds.
+# shellcheck shell=bash
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+JOBS="${JOBS:-2}"
+
+# Debian packages the build and the tests need.
+REQUIRED_PACKAGES=(
+    cmake
+    g++
+    make
+    qt6-base-dev
+    fonts-liberation
+)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        echo "Please run as root or install sudo: $*" >&2
+        return 1
+    fi
+}
+
+install_missing_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if ! command -v apt-get >/dev/null 2>&1; then
+        echo "Missing: ${missing[*]}. Install CMake 3.25+, a C++20 compiler and Qt 6.4+ (see README.md)." >&2
+        return 1
+    fi
+    echo "Installing ${missing[*]} ..."
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+}
+
+ensure_prerequisites() {
+    if command -v dpkg-query >/dev/null 2>&1; then
+        install_missing_packages "${REQUIRED_PACKAGES[@]}" "$@"
+    fi
+}
+
+# configure_and_build BUILD_DIR [cmake options...]
+configure_and_build() {
+    local build_dir="$1"
+    shift
+    cmake -S "$ROOT" -B "$build_dir" "$@" >/dev/null
+    cmake --build "$build_dir" -j "$JOBS"
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zorvak {
+
+// The one way the state-file routines reach a file: open, single bytes at an offset,
+// flush and close. Tests put a failing double in its place.
+class ByteFile {
+public:
+    enum class Access { Read, ReadWrite };
+
+    virtual ~ByteFile() = default;
+
+    // Opens an existing regular file; never creates one, and never waits on a device or pipe.
+    virtual bool open(const std::string& path, Access access) = 0;
+    virtual bool size(std::uint64_t& bytes) = 0;
+    virtual bool readByte(std::uint64_t offset, std::uint8_t& byte) = 0;
+    virtual bool writeByte(std::uint64_t offset, std::uint8_t byte) = 0;
+    // Makes what was written reach the disk.
+    virtual bool flush() = 0;
+    // Releases the file whatever happens; false when the system reported an error.
+    virtual bool close() = 0;
+    virtual bool isOpen() const = 0;
+    // Why the last call failed, as a sentence for the user.
+    virtual std::string errorString() const = 0;
+};
+
+// Closes a file on the paths that do not close it themselves.
+class OpenFileGuard {
+public:
+    explicit OpenFileGuard(ByteFile& file) : m_file(file) {}
+    ~OpenFileGuard()
+    {
+        if (m_file.isOpen())
+            m_file.close();
+    }
+    OpenFileGuard(const OpenFileGuard&) = delete;
+    OpenFileGuard& operator=(const OpenFileGuard&) = delete;
+
+private:
+    ByteFile& m_file;
+};
+
+} // namespace zorvak

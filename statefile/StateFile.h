@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ByteFile.h"
+
+namespace zorvak {
+
+// A file on disk, reached with the system's positioned one-byte reads and writes; nothing is
+// buffered or read ahead.
+class StateFile final : public ByteFile {
+public:
+    StateFile() = default;
+    ~StateFile() override;
+    StateFile(const StateFile&) = delete;
+    StateFile& operator=(const StateFile&) = delete;
+
+    bool open(const std::string& path, Access access) override;
+    bool size(std::uint64_t& bytes) override;
+    bool readByte(std::uint64_t offset, std::uint8_t& byte) override;
+    bool writeByte(std::uint64_t offset, std::uint8_t byte) override;
+    bool flush() override;
+    bool close() override;
+    bool isOpen() const override;
+    std::string errorString() const override { return m_error; }
+
+private:
+    bool fail(std::string reason);
+    bool failWithSystemError();
+
+#ifdef _WIN32
+    void* m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
+    std::string m_error;
+};
+
+} // namespace zorvak

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace zorvak {
+
+// One text box of the editor. Setting its text raises the box's change handler at once,
+// before setText returns.
+class TextBox {
+public:
+    virtual ~TextBox() = default;
+    virtual std::string text() const = 0; // UTF-8
+    virtual void setText(const std::string& text) = 0;
+};
+
+} // namespace zorvak

@@ -1,0 +1,71 @@
+#include "FailingByteFile.h"
+
+namespace {
+const char* const injected = "Input/output error (injected)";
+}
+
+void FailingByteFile::failAt(Step step, int transfer)
+{
+    m_failStep = step;
+    m_failTransfer = transfer;
+}
+
+bool FailingByteFile::failsNow(Step step, int transfer)
+{
+    m_failed = step == m_failStep && (step != Step::Transfer || transfer == m_failTransfer);
+    return m_failed;
+}
+
+bool FailingByteFile::open(const std::string& path, Access access)
+{
+    ++opens;
+    transfers = 0;
+    if (failsNow(Step::Open))
+        return false;
+    return m_file.open(path, access);
+}
+
+bool FailingByteFile::size(std::uint64_t& bytes)
+{
+    if (failsNow(Step::Size))
+        return false;
+    return m_file.size(bytes);
+}
+
+bool FailingByteFile::readByte(std::uint64_t offset, std::uint8_t& byte)
+{
+    if (failsNow(Step::Transfer, transfers++))
+        return false;
+    return m_file.readByte(offset, byte);
+}
+
+bool FailingByteFile::writeByte(std::uint64_t offset, std::uint8_t byte)
+{
+    if (failsNow(Step::Transfer, transfers++))
+        return false;
+    ++writes;
+    return m_file.writeByte(offset, byte);
+}
+
+bool FailingByteFile::flush()
+{
+    ++flushes;
+    if (failsNow(Step::Flush))
+        return false;
+    return m_file.flush();
+}
+
+bool FailingByteFile::close()
+{
+    ++closes;
+    // A failing close still releases the file, as the system's does.
+    const bool closed = m_file.close();
+    if (failsNow(Step::Close))
+        return false;
+    return closed;
+}
+
+std::string FailingByteFile::errorString() const
+{
+    return m_failed ? injected : m_file.errorString();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ByteFile.h"
+#include "StateFile.h"
+
+#include <string>
+
+// A file on disk that fails on demand: at its open, its size, its n-th transfer (a read or
+// a write, counted from 0), its flush or its close. Everything before the failure really
+// happens, so the tests see what a failure at that point leaves behind.
+class FailingByteFile final : public zorvak::ByteFile {
+public:
+    enum class Step { None, Open, Size, Transfer, Flush, Close };
+
+    void failAt(Step step, int transfer = 0);
+
+    bool open(const std::string& path, Access access) override;
+    bool size(std::uint64_t& bytes) override;
+    bool readByte(std::uint64_t offset, std::uint8_t& byte) override;
+    bool writeByte(std::uint64_t offset, std::uint8_t byte) override;
+    bool flush() override;
+    bool close() override;
+    bool isOpen() const override { return m_file.isOpen(); }
+    std::string errorString() const override;
+
+    int opens = 0;
+    int transfers = 0;
+    int writes = 0;
+    int flushes = 0;
+    int closes = 0;
+
+private:
+    bool failsNow(Step step, int transfer = 0);
+
+    zorvak::StateFile m_file;
+    Step m_failStep = Step::None;
+    int m_failTransfer = 0;
+    bool m_failed = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "BoxSet.h"
+#include "FieldTable.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A box that only stores its text, records every text it is given, and raises its change
+// handler at once, as the window's boxes do.
+class FakeBox final : public zorvak::TextBox {
+public:
+    std::string text() const override { return m_text; }
+    void setText(const std::string& text) override;
+
+    // Changes the text as typing would: the handler runs, nothing is recorded.
+    void type(const std::string& text);
+
+    std::function<void()> onChange;
+    std::vector<std::string> given;
+
+private:
+    std::string m_text;
+};
+
+class FakeBoxSet final : public zorvak::BoxSet {
+public:
+    zorvak::TextBox& box(zorvak::BoxId id) override { return fake(id); }
+    FakeBox& fake(zorvak::BoxId id) { return m_boxes.at(zorvak::fieldIndex(id)); }
+    void showBusyPointer() override { ++busyDepth; }
+    void restorePointer() override { --busyDepth; }
+
+    // The texts of all seventeen boxes, in field order.
+    std::vector<std::string> texts() const;
+    void setTexts(const std::vector<std::string>& texts);
+
+    int busyDepth = 0;
+
+private:
+    std::array<FakeBox, zorvak::fieldCount> m_boxes;
+};

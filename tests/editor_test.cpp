@@ -1,0 +1,394 @@
+#include "EditorFixture.h"
+#include "MeterBar.h"
+#include "StateFixture.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using zorvak::BoxName;
+
+class EditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void startsEmpty();
+    void geometry_data();
+    void geometry();
+    void clientAreaIsFixed();
+    void fontIsArial();
+    void focusRunsThroughTheBoxesInOrder();
+    void boxesAreNamedByTheirLabels();
+    void menus();
+    void shortcuts();
+    void loadShowsTheFileAndOffersStates();
+    void threeDigitValuesAreShownWhole();
+    void saveBeforeAnyLoadDoesNothing();
+    void cancelledLoadKeepsBoxesAndSaveTarget();
+    void failedLoadKeepsBoxesAndSaveTarget();
+    void failedSaveIsReportedAndKeepsTheBoxes();
+    void outOfRangeBoxIsNamedAndNothingSaved();
+    void saveWritesTheBoxesBack();
+    void about();
+    void exitClosesTheWindow();
+
+private:
+    QString stateA() const { return m_dir.filePath(QStringLiteral("first.zs1")); }
+    QString stateB() const { return m_dir.filePath(QStringLiteral("second.zst")); }
+    QString native(const QString& path) const { return QDir::toNativeSeparators(path); }
+
+    QTemporaryDir m_dir;
+};
+
+namespace {
+
+const QStringList typed{"9",  "8",  "7",  "6",  "5",  "4",  "3",  "2", "1",
+                        "10", "11", "12", "13", "14", "15", "16", "17"};
+
+QStringList textsOf(const FieldBytes& bytes)
+{
+    QStringList texts;
+    for (std::uint8_t byte : bytes)
+        texts << QString::number(byte);
+    return texts;
+}
+
+} // namespace
+
+void EditorTest::init()
+{
+    QVERIFY(m_dir.isValid());
+    writeWholeFile(stateA(), makeState(sampleFieldBytes()));
+    FieldBytes other{};
+    other.fill(42);
+    writeWholeFile(stateB(), makeState(other));
+}
+
+void EditorTest::startsEmpty()
+{
+    EditorFixture editor;
+    QCOMPARE(editor.texts(), QStringList(17, QString()));
+    QCOMPARE(editor.window->pbLife()->meterValue(), 0.0F);
+    QCOMPARE(editor.window->pbPower()->meterValue(), 0.0F);
+    QCOMPARE(editor.window->stateFileName(), QString());
+    QCOMPARE(editor.window->windowTitle(), QStringLiteral("Zorvak Save State Editor v1.0"));
+}
+
+void EditorTest::geometry_data()
+{
+    // Pixels at 96 dpi, from the top-left corner of the area under the menu bar.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("expected");
+
+    QTest::addRow("Label1(0)") << "Label1(0)" << QRect(8, 16, 84, 14);
+    QTest::addRow("txtRA(0)") << "txtRA(0)" << QRect(104, 16, 33, 17);
+    QTest::addRow("Label1(6)") << "Label1(6)" << QRect(160, 16, 68, 14);
+    QTest::addRow("txtA(0)") << "txtA(0)" << QRect(240, 16, 33, 17);
+    QTest::addRow("txtRA(1)") << "txtRA(1)" << QRect(104, 40, 33, 17);
+    QTest::addRow("txtA(2)") << "txtA(2)" << QRect(240, 64, 33, 17);
+    QTest::addRow("txtRA(3)") << "txtRA(3)" << QRect(104, 88, 33, 17);
+    QTest::addRow("Label1(10)") << "Label1(10)" << QRect(160, 112, 68, 14);
+    QTest::addRow("txtRA(5)") << "txtRA(5)" << QRect(104, 136, 33, 17);
+    QTest::addRow("txtA(5)") << "txtA(5)" << QRect(240, 136, 33, 17);
+    QTest::addRow("Label1(12)") << "Label1(12)" << QRect(8, 168, 58, 14);
+    QTest::addRow("pbLife") << "pbLife" << QRect(72, 168, 169, 17);
+    QTest::addRow("txtLife") << "txtLife" << QRect(248, 168, 25, 17);
+    QTest::addRow("Label1(14)") << "Label1(14)" << QRect(8, 192, 35, 14);
+    QTest::addRow("pbPower") << "pbPower" << QRect(72, 192, 169, 17);
+    QTest::addRow("txtPower") << "txtPower" << QRect(248, 192, 25, 17);
+    QTest::addRow("Label1(13)") << "Label1(13)" << QRect(8, 216, 29, 14);
+    QTest::addRow("txtLives") << "txtLives" << QRect(72, 216, 33, 17);
+    QTest::addRow("Label1(15)") << "Label1(15)" << QRect(128, 216, 40, 14);
+    QTest::addRow("txtMin") << "txtMin" << QRect(176, 216, 25, 17);
+    QTest::addRow("Label1(16)") << "Label1(16)" << QRect(216, 216, 25, 14);
+    QTest::addRow("txtSec") << "txtSec" << QRect(248, 216, 25, 17);
+}
+
+void EditorTest::geometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, expected);
+    EditorFixture editor;
+    editor.window->show();
+    auto* widget = editor.window->centralWidget()->findChild<QWidget*>(name);
+    QVERIFY2(widget, qPrintable(name));
+    QCOMPARE(widget->geometry(), expected);
+    QVERIFY(widget->isVisible());
+}
+
+void EditorTest::clientAreaIsFixed()
+{
+    EditorFixture editor;
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
+    QWidget* client = editor.window->centralWidget();
+    QCOMPARE(client->size(), QSize(281, 241));
+    QCOMPARE(client->y(), editor.window->menuBar()->height());
+    QCOMPARE(editor.window->height(), editor.window->menuBar()->height() + 241);
+    QCOMPARE(editor.window->minimumSize(), editor.window->maximumSize());
+    QCOMPARE(editor.window->findChildren<QLabel*>().size(), 17);
+    QCOMPARE(editor.window->findChildren<QLineEdit*>().size(), 17);
+}
+
+void EditorTest::fontIsArial()
+{
+    EditorFixture editor;
+    QCOMPARE(editor.window->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(editor.window->font().pointSizeF(), 8.25);
+    for (const QWidget* widget : editor.window->centralWidget()->findChildren<QWidget*>())
+        QCOMPARE(widget->font(), editor.window->font());
+}
+
+void EditorTest::focusRunsThroughTheBoxesInOrder()
+{
+    EditorFixture editor;
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(editor.window.get()));
+    const QStringList expected{"txtRA(0)", "txtRA(1)", "txtRA(2)", "txtRA(3)", "txtRA(4)",
+                               "txtRA(5)", "txtA(0)",  "txtA(1)",  "txtA(2)",  "txtA(3)",
+                               "txtA(4)",  "txtA(5)",  "txtLives", "txtMin",   "txtSec",
+                               "txtLife",  "txtPower", "txtRA(0)"};
+    editor.edit({BoxName::RA, 0})->setFocus();
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited, expected);
+    for (const char* name : {"pbLife", "pbPower"})
+        QCOMPARE(editor.window->findChild<QWidget*>(name)->focusPolicy(), Qt::NoFocus);
+}
+
+void EditorTest::boxesAreNamedByTheirLabels()
+{
+    EditorFixture editor;
+    for (const zorvak::Field& field : zorvak::fields) {
+        const QString caption = QString::fromUtf8(field.caption.data(), field.caption.size());
+        QLineEdit* edit = editor.edit(field.box);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), caption);
+        const auto labels = editor.window->findChildren<QLabel*>();
+        const auto label = std::find_if(labels.begin(), labels.end(),
+                                        [&](QLabel* l) { return l->text() == caption; });
+        QVERIFY(label != labels.end());
+        QCOMPARE((*label)->buddy(), edit);
+    }
+}
+
+void EditorTest::menus()
+{
+    EditorFixture editor;
+    const QList<QAction*> bar = editor.window->menuBar()->actions();
+    QCOMPARE(bar.size(), 2);
+    QCOMPARE(bar[0]->text(), QStringLiteral("&File"));
+    QVERIFY(bar[0]->menu());
+    QCOMPARE(bar[1]->text(), QStringLiteral("&About"));
+    QVERIFY(!bar[1]->menu());
+
+    const QList<QAction*> file = bar[0]->menu()->actions();
+    QCOMPARE(file.size(), 4);
+    QCOMPARE(file[0]->text(), QStringLiteral("&Load"));
+    QCOMPARE(file[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(file[1]->text(), QStringLiteral("&Save"));
+    QCOMPARE(file[1]->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QVERIFY(file[2]->isSeparator());
+    QCOMPARE(file[3]->text(), QStringLiteral("&Exit"));
+    QVERIFY(file[3]->shortcut().isEmpty());
+}
+
+void EditorTest::shortcuts()
+{
+    EditorFixture editor;
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(editor.window.get()));
+
+    editor.answers << stateA();
+    QTest::keyClick(editor.window.get(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(editor.questions.size(), 1);
+    QCOMPARE(editor.texts(), textsOf(sampleFieldBytes()));
+
+    editor.edit({BoxName::A, 2})->setText(QStringLiteral("99"));
+    QTest::keyClick(editor.window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(editor.questions.size(), 1); // no dialog for Save
+    QCOMPARE(int(fieldBytesOf(readWholeFile(stateA()))[8]), 99);
+    QVERIFY(editor.messages.isEmpty());
+}
+
+void EditorTest::loadShowsTheFileAndOffersStates()
+{
+    EditorFixture editor;
+    editor.load(stateA());
+    QCOMPARE(editor.texts(), textsOf(sampleFieldBytes()));
+    QCOMPARE(editor.window->stateFileName(), native(stateA()));
+    QVERIFY(editor.messages.isEmpty());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+    editor.load(QString());
+    QCOMPARE(editor.questions.size(), 2);
+    QCOMPARE(editor.questions[0].filter, QStringLiteral("Zsnes States (*.zs*)"));
+    // The second dialog starts in the folder of the file loaded first.
+    QCOMPARE(QFileInfo(editor.questions[1].folder), QFileInfo(m_dir.path()));
+}
+
+void EditorTest::threeDigitValuesAreShownWhole()
+{
+    FieldBytes bytes{};
+    bytes.fill(255);
+    bytes[12] = bytes[13] = 48; // the meter boxes hold at most 48
+    writeWholeFile(stateA(), makeState(bytes));
+    EditorFixture editor;
+    editor.load(stateA());
+    QCOMPARE(editor.texts(), textsOf(bytes));
+    editor.save();
+    QCOMPARE(fieldBytesOf(readWholeFile(stateA())), bytes);
+}
+
+void EditorTest::saveBeforeAnyLoadDoesNothing()
+{
+    EditorFixture editor;
+    editor.setTexts(typed);
+    editor.save();
+    QVERIFY(editor.messages.isEmpty());
+    QVERIFY(editor.questions.isEmpty());
+    QCOMPARE(editor.texts(), typed);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void EditorTest::cancelledLoadKeepsBoxesAndSaveTarget()
+{
+    EditorFixture editor;
+    editor.load(stateA());
+    editor.setTexts(typed);
+    const QByteArray second = readWholeFile(stateB());
+
+    editor.load(QString()); // cancelled
+    QCOMPARE(editor.texts(), typed);
+    QCOMPARE(editor.window->stateFileName(), native(stateA()));
+
+    editor.save();
+    QCOMPARE(textsOf(fieldBytesOf(readWholeFile(stateA()))), typed);
+    QVERIFY(readWholeFile(stateB()) == second);
+}
+
+void EditorTest::failedLoadKeepsBoxesAndSaveTarget()
+{
+    EditorFixture editor;
+    editor.load(stateA());
+    editor.setTexts(typed);
+    const QByteArray shortFile = makeState(sampleFieldBytes(), 100);
+    writeWholeFile(stateB(), shortFile);
+
+    editor.load(stateB());
+
+    QCOMPARE(editor.messages.size(), 1);
+    QCOMPARE(editor.messages[0].icon, QMessageBox::Warning);
+    QVERIFY(editor.messages[0].text.startsWith("Cannot read file " + native(stateB()) + ":\n"));
+    QVERIFY(editor.messages[0].text.contains("100 bytes"));
+    QVERIFY(editor.messages[0].pointerRestored);
+    QCOMPARE(editor.texts(), typed);
+    QCOMPARE(editor.window->stateFileName(), native(stateA()));
+
+    editor.save();
+    QCOMPARE(textsOf(fieldBytesOf(readWholeFile(stateA()))), typed);
+    QVERIFY(readWholeFile(stateB()) == shortFile);
+}
+
+void EditorTest::failedSaveIsReportedAndKeepsTheBoxes()
+{
+    EditorFixture editor;
+    editor.load(stateA());
+    editor.setTexts(typed);
+    QVERIFY(QFile::remove(stateA()));
+
+    editor.save();
+
+    QCOMPARE(editor.messages.size(), 1);
+    QCOMPARE(editor.messages[0].icon, QMessageBox::Warning);
+    QCOMPARE(editor.messages[0].text, "Cannot write file " + native(stateA()) +
+                                          ":\nNo such file or directory. Nothing was saved.");
+    QVERIFY(editor.messages[0].pointerRestored);
+    QCOMPARE(editor.texts(), typed);
+    QVERIFY(!QFileInfo::exists(stateA()));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void EditorTest::outOfRangeBoxIsNamedAndNothingSaved()
+{
+    EditorFixture editor;
+    editor.load(stateA());
+    const QByteArray original = readWholeFile(stateA());
+    QStringList texts = typed;
+    texts[8] = QStringLiteral("256");
+    editor.setTexts(texts);
+
+    editor.save();
+
+    QCOMPARE(editor.messages.size(), 1);
+    QCOMPARE(editor.messages[0].icon, QMessageBox::Warning);
+    QCOMPARE(editor.messages[0].text,
+             QStringLiteral(R"(Gun Ammo #3: "256" is not a value from 0 to 255. Nothing was saved.)"));
+    QCOMPARE(editor.texts(), texts);
+    QVERIFY(readWholeFile(stateA()) == original);
+}
+
+void EditorTest::saveWritesTheBoxesBack()
+{
+    EditorFixture editor;
+    editor.load(stateA());
+    const QByteArray original = readWholeFile(stateA());
+    QStringList texts = typed;
+    texts[0] = QStringLiteral(" 0 07 ");
+    editor.setTexts(texts);
+
+    editor.save();
+
+    QVERIFY(editor.messages.isEmpty());
+    FieldBytes expected{};
+    for (std::size_t i = 0; i < zorvak::fieldCount; ++i)
+        expected[i] = static_cast<std::uint8_t>(typed[qsizetype(i)].toInt());
+    expected[0] = 7;
+    const QByteArray saved = readWholeFile(stateA());
+    QCOMPARE(saved.size(), original.size());
+    QVERIFY(saved == makeState(expected));
+    texts[0] = QStringLiteral("7"); // the reload shows what the file holds
+    QCOMPARE(editor.texts(), texts);
+}
+
+void EditorTest::about()
+{
+    EditorFixture editor;
+    editor.window->menuBar()->actions().at(1)->trigger();
+    QCOMPARE(editor.messages.size(), 1);
+    const EditorFixture::Message& about = editor.messages[0];
+    QCOMPARE(about.icon, QMessageBox::Information);
+    QCOMPARE(about.title, QStringLiteral("About Zorvak Editor"));
+    const QStringList lines = about.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QStringLiteral("This program can edit ZSNES states only."));
+    QCOMPARE(lines[1], QString());
+    QVERIFY(!lines[2].isEmpty());
+    QVERIFY(lines[3].startsWith(QStringLiteral("https://")));
+}
+
+void EditorTest::exitClosesTheWindow()
+{
+    EditorFixture editor;
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
+    editor.window->mnuFileExit_Click();
+    QVERIFY(!editor.window->isVisible());
+}
+
+QTEST_MAIN(EditorTest)
+#include "editor_test.moc"

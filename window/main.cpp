@@ -1,0 +1,14 @@
+#include "Version.h"
+#include "frmEditor.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zorvak Save State Editor"));
+    QApplication::setApplicationVersion(QStringLiteral(ZORVAK_VERSION));
+    frmEditor editor;
+    editor.show();
+    return QApplication::exec();
+}
