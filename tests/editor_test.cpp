@@ -27,6 +27,7 @@ private slots:
     void geometry();
     void clientAreaIsFixed();
     void fontIsArial();
+    void everyCaptionFitsItsLabel();
     void focusRunsThroughTheBoxesInOrder();
     void boxesAreNamedByTheirLabels();
     void menus();
@@ -147,6 +148,17 @@ void EditorTest::fontIsArial()
     QCOMPARE(editor.window->font().pointSizeF(), 8.25);
     for (const QWidget* widget : editor.window->centralWidget()->findChildren<QWidget*>())
         QCOMPARE(widget->font(), editor.window->font());
+}
+
+void EditorTest::everyCaptionFitsItsLabel()
+{
+    EditorFixture editor;
+    for (const QLabel* label : editor.window->findChildren<QLabel*>()) {
+        const QFontMetricsF metrics(label->font());
+        QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(),
+                 qPrintable(label->text()));
+        QVERIFY2(metrics.height() <= label->height(), qPrintable(label->text()));
+    }
 }
 
 void EditorTest::focusRunsThroughTheBoxesInOrder()

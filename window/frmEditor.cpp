@@ -53,6 +53,9 @@ frmEditor::frmEditor(zorvak::ByteFile* file, QWidget* parent)
     setWindowTitle(QStringLiteral("Zorvak Save State Editor v" ZORVAK_VERSION_SHORT));
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(8.25);
+    // Glyphs drawn with fractional advances run a few percent wider than the hinted ones the
+    // label widths were made for, which would cut off "Remote Ammo #1" before its number.
+    font.setLetterSpacing(QFont::PercentageSpacing, 95);
     setFont(font);
 
     createControls();
