@@ -13,6 +13,10 @@ REQUIRED_PACKAGES=(
     fonts-liberation
 )
 
+# Further packages for the libFuzzer build. Debian keeps clang's sanitizer and fuzzer
+# runtime in libclang-rt-dev; releases without that package ship it with clang itself.
+FUZZ_PACKAGES=(clang ?libclang-rt-dev)
+
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
         "$@"
@@ -24,21 +28,34 @@ as_root() {
     fi
 }
 
+is_installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# install_missing_packages NAME... ; a name that starts with "?" is installed only where the
+# release has such a package.
 install_missing_packages() {
-    local missing=()
-    local package
+    local missing=() optional=() package
     for package in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        if [[ "$package" == \?* ]]; then
+            is_installed "${package#?}" || optional+=("${package#?}")
+        else
+            is_installed "$package" || missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && [ ${#optional[@]} -eq 0 ] && return 0
+    if ! command -v apt-get >/dev/null 2>&1; then
+        echo "Missing: ${missing[*]} ${optional[*]}. Install CMake 3.25+, a C++20 compiler and Qt 6.4+ (see README.md)." >&2
+        return 1
+    fi
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    for package in "${optional[@]}"; do
+        if apt-cache show "$package" >/dev/null 2>&1; then
             missing+=("$package")
         fi
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    if ! command -v apt-get >/dev/null 2>&1; then
-        echo "Missing: ${missing[*]}. Install CMake 3.25+, a C++20 compiler and Qt 6.4+ (see README.md)." >&2
-        return 1
-    fi
     echo "Installing ${missing[*]} ..."
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         "${missing[@]}" >/dev/null
 }

@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test; ends with ctest's summary.
+# Builds everything and runs every test: a short fuzzing run of the text rules, the whole
+# suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the whole suite as
+# released. Ends with ctest's summary of that last run.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-ensure_prerequisites
+ensure_prerequisites "${FUZZ_PACKAGES[@]}"
+
+echo "== Fuzzing the text rules"
+"$ROOT/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
+
+echo "== The suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+configure_and_build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DZORVAK_SANITIZE=ON
+(cd "$ROOT/build-asan" && ctest --output-on-failure -j "$JOBS")
+
+echo "== The suite"
 configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cd "$ROOT/build"
 ctest --output-on-failure -j "$JOBS"

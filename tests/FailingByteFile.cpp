@@ -1,13 +1,10 @@
 #include "FailingByteFile.h"
 
-namespace {
-const char* const injected = "Input/output error (injected)";
-}
-
-void FailingByteFile::failAt(Step step, int transfer)
+void FailingByteFile::failAt(Step step, int transfer, std::string reason)
 {
     m_failStep = step;
     m_failTransfer = transfer;
+    m_reason = std::move(reason);
 }
 
 bool FailingByteFile::failsNow(Step step, int transfer)
@@ -19,6 +16,7 @@ bool FailingByteFile::failsNow(Step step, int transfer)
 bool FailingByteFile::open(const std::string& path, Access access)
 {
     ++opens;
+    calls.emplace_back("open");
     transfers = 0;
     if (failsNow(Step::Open))
         return false;
@@ -27,6 +25,7 @@ bool FailingByteFile::open(const std::string& path, Access access)
 
 bool FailingByteFile::size(std::uint64_t& bytes)
 {
+    calls.emplace_back("size");
     if (failsNow(Step::Size))
         return false;
     return m_file.size(bytes);
@@ -34,6 +33,7 @@ bool FailingByteFile::size(std::uint64_t& bytes)
 
 bool FailingByteFile::readByte(std::uint64_t offset, std::uint8_t& byte)
 {
+    calls.emplace_back("read");
     if (failsNow(Step::Transfer, transfers++))
         return false;
     return m_file.readByte(offset, byte);
@@ -41,6 +41,7 @@ bool FailingByteFile::readByte(std::uint64_t offset, std::uint8_t& byte)
 
 bool FailingByteFile::writeByte(std::uint64_t offset, std::uint8_t byte)
 {
+    calls.emplace_back("write");
     if (failsNow(Step::Transfer, transfers++))
         return false;
     ++writes;
@@ -49,7 +50,7 @@ bool FailingByteFile::writeByte(std::uint64_t offset, std::uint8_t byte)
 
 bool FailingByteFile::flush()
 {
-    ++flushes;
+    calls.emplace_back("flush");
     if (failsNow(Step::Flush))
         return false;
     return m_file.flush();
@@ -57,7 +58,7 @@ bool FailingByteFile::flush()
 
 bool FailingByteFile::close()
 {
-    ++closes;
+    calls.emplace_back("close");
     // A failing close still releases the file, as the system's does.
     const bool closed = m_file.close();
     if (failsNow(Step::Close))
@@ -67,5 +68,5 @@ bool FailingByteFile::close()
 
 std::string FailingByteFile::errorString() const
 {
-    return m_failed ? injected : m_file.errorString();
+    return m_failed ? m_reason : m_file.errorString();
 }

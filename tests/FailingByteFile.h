@@ -4,6 +4,7 @@
 #include "StateFile.h"
 
 #include <string>
+#include <vector>
 
 // A file on disk that fails on demand: at its open, its size, its n-th transfer (a read or
 // a write, counted from 0), its flush or its close. Everything before the failure really
@@ -12,7 +13,8 @@ class FailingByteFile final : public zorvak::ByteFile {
 public:
     enum class Step { None, Open, Size, Transfer, Flush, Close };
 
-    void failAt(Step step, int transfer = 0);
+    // `reason` is what errorString() then says, as the system would.
+    void failAt(Step step, int transfer = 0, std::string reason = "Input/output error (injected)");
 
     bool open(const std::string& path, Access access) override;
     bool size(std::uint64_t& bytes) override;
@@ -26,8 +28,8 @@ public:
     int opens = 0;
     int transfers = 0;
     int writes = 0;
-    int flushes = 0;
-    int closes = 0;
+    // Every call, in order: "open", "size", "read", "write", "flush", "close".
+    std::vector<std::string> calls;
 
 private:
     bool failsNow(Step step, int transfer = 0);
@@ -35,5 +37,6 @@ private:
     zorvak::StateFile m_file;
     Step m_failStep = Step::None;
     int m_failTransfer = 0;
+    std::string m_reason;
     bool m_failed = false;
 };

@@ -46,3 +46,11 @@ FieldBytes sampleFieldBytes()
 {
     return {0, 1, 99, 100, 255, 7, 12, 34, 56, 78, 90, 200, 48, 30, 59, 3, 5};
 }
+
+std::vector<std::string> textsOf(const FieldBytes& bytes)
+{
+    std::vector<std::string> texts;
+    for (std::uint8_t byte : bytes)
+        texts.push_back(std::to_string(byte));
+    return texts;
+}

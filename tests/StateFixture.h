@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 using FieldBytes = std::array<std::uint8_t, zorvak::fieldCount>;
 
@@ -20,6 +22,9 @@ FieldBytes fieldBytesOf(const QByteArray& state);
 
 QByteArray readWholeFile(const QString& path);
 void writeWholeFile(const QString& path, const QByteArray& bytes);
+
+// The decimal texts of field bytes, as the boxes show them.
+std::vector<std::string> textsOf(const FieldBytes& bytes);
 
 // Byte values that show every digit count and both ends of the range.
 FieldBytes sampleFieldBytes();

@@ -56,7 +56,7 @@ namespace {
 const QStringList typed{"9",  "8",  "7",  "6",  "5",  "4",  "3",  "2", "1",
                         "10", "11", "12", "13", "14", "15", "16", "17"};
 
-QStringList textsOf(const FieldBytes& bytes)
+QStringList shownTexts(const FieldBytes& bytes)
 {
     QStringList texts;
     for (std::uint8_t byte : bytes)
@@ -228,7 +228,7 @@ void EditorTest::shortcuts()
     editor.answers << stateA();
     QTest::keyClick(editor.window.get(), Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(editor.questions.size(), 1);
-    QCOMPARE(editor.texts(), textsOf(sampleFieldBytes()));
+    QCOMPARE(editor.texts(), shownTexts(sampleFieldBytes()));
 
     editor.edit({BoxName::A, 2})->setText(QStringLiteral("99"));
     QTest::keyClick(editor.window.get(), Qt::Key_S, Qt::ControlModifier);
@@ -241,7 +241,7 @@ void EditorTest::loadShowsTheFileAndOffersStates()
 {
     EditorFixture editor;
     editor.load(stateA());
-    QCOMPARE(editor.texts(), textsOf(sampleFieldBytes()));
+    QCOMPARE(editor.texts(), shownTexts(sampleFieldBytes()));
     QCOMPARE(editor.window->stateFileName(), native(stateA()));
     QVERIFY(editor.messages.isEmpty());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
@@ -261,7 +261,7 @@ void EditorTest::threeDigitValuesAreShownWhole()
     writeWholeFile(stateA(), makeState(bytes));
     EditorFixture editor;
     editor.load(stateA());
-    QCOMPARE(editor.texts(), textsOf(bytes));
+    QCOMPARE(editor.texts(), shownTexts(bytes));
     editor.save();
     QCOMPARE(fieldBytesOf(readWholeFile(stateA())), bytes);
 }
@@ -289,7 +289,7 @@ void EditorTest::cancelledLoadKeepsBoxesAndSaveTarget()
     QCOMPARE(editor.window->stateFileName(), native(stateA()));
 
     editor.save();
-    QCOMPARE(textsOf(fieldBytesOf(readWholeFile(stateA()))), typed);
+    QCOMPARE(shownTexts(fieldBytesOf(readWholeFile(stateA()))), typed);
     QVERIFY(readWholeFile(stateB()) == second);
 }
 
@@ -312,7 +312,7 @@ void EditorTest::failedLoadKeepsBoxesAndSaveTarget()
     QCOMPARE(editor.window->stateFileName(), native(stateA()));
 
     editor.save();
-    QCOMPARE(textsOf(fieldBytesOf(readWholeFile(stateA()))), typed);
+    QCOMPARE(shownTexts(fieldBytesOf(readWholeFile(stateA()))), typed);
     QVERIFY(readWholeFile(stateB()) == shortFile);
 }
 

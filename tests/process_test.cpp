@@ -19,14 +19,6 @@ Q_DECLARE_METATYPE(Step)
 
 namespace {
 
-std::vector<std::string> textsOf(const FieldBytes& bytes)
-{
-    std::vector<std::string> texts;
-    for (std::uint8_t byte : bytes)
-        texts.push_back(std::to_string(byte));
-    return texts;
-}
-
 const std::vector<std::string> typedTexts{"9",  "8",  "7",  "6",  "5",  "4",  "3",  "2",  "1",
                                           "10", "11", "12", "13", "14", "15", "16", "17"};
 
@@ -57,6 +49,7 @@ private slots:
     void failedLoadLeavesEveryBox();
     void failedSaveIsReported_data();
     void failedSaveIsReported();
+    void saveFlushesBeforeItCloses();
 
 private:
     QString statePath() const { return m_dir.filePath(QStringLiteral("zorvak.zs1")); }
@@ -186,6 +179,8 @@ void ProcessTest::outOfRangeTextSavesNothing_data()
     QTest::addRow("caption ending in a colon")
         << 15 << QByteArray("255.5")
         << R"(Sec.: "255.5" is not a value from 0 to 255. Nothing was saved.)";
+    QTest::addRow("twenty F") << 3 << QByteArray("&H" + QByteArray(20, 'F'))
+                              << R"(Remote Ammo #4: "&HFFFFFFFFFFFFFFFFFFFF" is not a value from 0 to 255. Nothing was saved.)";
     QTest::addRow("long text is shortened")
         << 12 << QByteArray(60, '9')
         << R"(Life Energy: ")" + QString(40, QLatin1Char('9')) +
@@ -400,5 +395,24 @@ void ProcessTest::failedSaveIsReported()
         QVERIFY(readWholeFile(statePath()) == original);
 }
 
+void ProcessTest::saveFlushesBeforeItCloses()
+{
+    writeWholeFile(statePath(), makeState(sampleFieldBytes()));
+    FailingByteFile file;
+    Process process(m_boxes, file);
+    QVERIFY(process.LoadState(stateName()).succeeded());
+    file.calls.clear();
+
+    QVERIFY(process.SaveState(stateName()).succeeded());
+
+    std::vector<std::string> expected{"open", "size"};
+    expected.insert(expected.end(), fieldCount, "write");
+    expected.insert(expected.end(), {"flush", "close", "open", "size"});
+    expected.insert(expected.end(), fieldCount, "read");
+    expected.emplace_back("close");
+    QCOMPARE(file.calls, expected);
+}
+
 QTEST_GUILESS_MAIN(ProcessTest)
 #include "process_test.moc"
+
