@@ -11,6 +11,10 @@ REQUIRED_PACKAGES=(
     make
     qt6-base-dev
     fonts-liberation
+    desktop-file-utils
+    appstream
+    dpkg-dev
+    python3
 )
 
 # Further packages for the libFuzzer build. Debian keeps clang's sanitizer and fuzzer

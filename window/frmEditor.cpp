@@ -2,9 +2,11 @@
 
 #include "ControlTable.h"
 #include "MeterBar.h"
+#include "MeterBarAccessible.h"
 #include "TextRules.h"
 #include "Version.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -49,7 +51,15 @@ frmEditor::frmEditor(zorvak::ByteFile* file, QWidget* parent)
     , m_askFileName(askOpenFileName)
     , m_showMessage(showMessageBox)
 {
+    static const bool accessibleBars = [] {
+        QAccessible::installFactory(MeterBarAccessible::create);
+        return true;
+    }();
+    Q_UNUSED(accessibleBars);
+    Q_INIT_RESOURCE(zorvak_editor);
+
     setObjectName(QStringLiteral("frmEditor"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/zorvak-editor.png")));
     setWindowTitle(QStringLiteral("Zorvak Save State Editor v" ZORVAK_VERSION_SHORT));
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(8.25);

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the editor into a scratch folder and checks what a desktop needs of it.
+# Usage: install_test.sh BUILD_DIR APP_ID
+set -euo pipefail
+build_dir="$1"
+app_id="$2"
+root="$(mktemp -d)"
+trap 'rm -rf "$root"' EXIT
+
+cmake --install "$build_dir" --prefix "$root/usr" >/dev/null
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for file in bin/zorvak-editor \
+            "share/applications/$app_id.desktop" \
+            "share/metainfo/$app_id.metainfo.xml" \
+            "share/icons/hicolor/32x32/apps/$app_id.png"; do
+    [ -f "$root/usr/$file" ] || fail "$file is not installed"
+done
+[ -x "$root/usr/bin/zorvak-editor" ] || fail "the editor is not executable"
+
+desktop-file-validate "$root/usr/share/applications/$app_id.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
+
+grep -q "^Icon=$app_id\$" "$root/usr/share/applications/$app_id.desktop" || fail "desktop entry names another icon"
+grep -q '^Categories=.*Game;' "$root/usr/share/applications/$app_id.desktop" || fail "not in the Game category"
+grep -q '^Categories=.*Utility;' "$root/usr/share/applications/$app_id.desktop" || fail "not in the Utility category"
+
+# The icon: a PNG of 32 by 32 pixels with a palette of at most 256 colours.
+icon="$root/usr/share/icons/hicolor/32x32/apps/$app_id.png"
+python3 - "$icon" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
+width, height, depth, colour_type = struct.unpack('>IIBB', data[16:26])
+assert (width, height) == (32, 32), f'{width}x{height}'
+assert colour_type == 3 and depth <= 8, f'not a 256-colour palette image (type {colour_type}, depth {depth})'
+PY
+echo "install: 4 files in place, both validators pass"

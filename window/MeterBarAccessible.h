@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+class MeterBar;
+
+// Tells screen readers a meter bar's value and its range 0 to 48, as the person sees them,
+// rather than the finer steps the bar counts in inside.
+class MeterBarAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit MeterBarAccessible(MeterBar* bar);
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QString text(QAccessible::Text t) const override;
+
+    QVariant currentValue() const override;
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override;
+    QVariant minimumValue() const override;
+    QVariant minimumStepSize() const override;
+
+    // For QAccessible::installFactory.
+    static QAccessibleInterface* create(const QString& className, QObject* object);
+
+private:
+    MeterBar* bar() const;
+};
