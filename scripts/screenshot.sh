@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Renews docs/screenshot.png: the editor with a sample state loaded, drawn offscreen.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+ensure_prerequisites
+configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+QT_QPA_PLATFORM=offscreen "$ROOT/build/tools/zorvak-screenshot" "$ROOT/docs/screenshot.png"
+echo "Wrote docs/screenshot.png"
