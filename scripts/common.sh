@@ -15,6 +15,7 @@ REQUIRED_PACKAGES=(
     appstream
     dpkg-dev
     python3
+    libbenchmark-dev
 )
 
 # Further packages for the libFuzzer build. Debian keeps clang's sanitizer and fuzzer

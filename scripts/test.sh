@@ -11,7 +11,7 @@ echo "== Fuzzing the text rules"
 "$ROOT/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
 
 echo "== The suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-configure_and_build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DZORVAK_SANITIZE=ON
+configure_and_build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DZORVAK_SANITIZE=ON -DZORVAK_BUILD_BENCH=OFF
 (cd "$ROOT/build-asan" && ctest --output-on-failure -j "$JOBS")
 
 echo "== The suite"

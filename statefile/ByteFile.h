@@ -15,6 +15,7 @@ public:
 
     // Opens an existing regular file; never creates one, and never waits on a device or pipe.
     virtual bool open(const std::string& path, Access access) = 0;
+    // The file's length when it was opened.
     virtual bool size(std::uint64_t& bytes) = 0;
     virtual bool readByte(std::uint64_t offset, std::uint8_t& byte) = 0;
     virtual bool writeByte(std::uint64_t offset, std::uint8_t byte) = 0;

@@ -183,22 +183,36 @@ bool StateFile::open(const std::string& path, Access access)
     if (fd < 0)
         return errno == EISDIR ? fail(folder) : failWithSystemError();
 
+    bool regular = false;
+    bool folderOpened = false;
+#ifdef __linux__
+    // Asks for the type and size only: a query of the timestamps makes Linux give every
+    // later write a fine-grained time, and each save's flush then costs a journal commit.
+    struct statx status {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &status) != 0) {
+        failWithSystemError();
+        ::close(fd);
+        return false;
+    }
+    regular = S_ISREG(status.stx_mode);
+    folderOpened = S_ISDIR(status.stx_mode);
+    m_size = status.stx_size;
+#else
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         failWithSystemError();
         ::close(fd);
         return false;
     }
-    if (!S_ISREG(status.st_mode)) {
+    regular = S_ISREG(status.st_mode);
+    folderOpened = S_ISDIR(status.st_mode);
+    m_size = static_cast<std::uint64_t>(status.st_size);
+#endif
+    if (!regular) {
         ::close(fd);
-        return fail(S_ISDIR(status.st_mode) ? folder : notRegularFile);
+        return fail(folderOpened ? folder : notRegularFile);
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        failWithSystemError();
-        ::close(fd);
-        return false;
-    }
+    // O_NONBLOCK stays set: it has no effect on the reads and writes of a regular file.
     m_fd = fd;
     return true;
 }
@@ -207,10 +221,7 @@ bool StateFile::size(std::uint64_t& bytes)
 {
     if (!isOpen())
         return fail(notOpen);
-    struct stat status {};
-    if (::fstat(m_fd, &status) != 0)
-        return failWithSystemError();
-    bytes = static_cast<std::uint64_t>(status.st_size);
+    bytes = m_size;
     return true;
 }
 

@@ -31,6 +31,7 @@ private:
 #else
     int m_fd = -1;
 #endif
+    std::uint64_t m_size = 0; // when opened
     std::string m_error;
 };
 

@@ -59,7 +59,8 @@ frmEditor::frmEditor(zorvak::ByteFile* file, QWidget* parent)
     Q_INIT_RESOURCE(zorvak_editor);
 
     setObjectName(QStringLiteral("frmEditor"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/zorvak-editor.png")));
+    // Naming the format spares probing every image reader.
+    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icons/zorvak-editor.png"), "PNG")));
     setWindowTitle(QStringLiteral("Zorvak Save State Editor v" ZORVAK_VERSION_SHORT));
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(8.25);
