@@ -135,39 +135,23 @@ void BM_FloorSave(benchmark::State& state)
         rawSave(stateFor(state));
 }
 
+// Boxes: TextOnlyBoxes for the file path's own cost, frmEditor for the real window's boxes.
+template <class Boxes>
 void BM_LoadState(benchmark::State& state)
 {
-    TextOnlyBoxes boxes;
+    Boxes boxes;
     zorvak::StateFile file;
     zorvak::Process process(boxes, file);
     for (auto _ : state)
         requireSuccess(process.LoadState(stateFor(state)), state);
 }
 
+template <class Boxes>
 void BM_SaveState(benchmark::State& state)
 {
-    TextOnlyBoxes boxes;
+    Boxes boxes;
     zorvak::StateFile file;
     zorvak::Process process(boxes, file);
-    requireSuccess(process.LoadState(stateFor(state)), state);
-    for (auto _ : state)
-        requireSuccess(process.SaveState(stateFor(state)), state);
-}
-
-void BM_LoadStateWindow(benchmark::State& state)
-{
-    frmEditor window;
-    zorvak::StateFile file;
-    zorvak::Process process(window, file);
-    for (auto _ : state)
-        requireSuccess(process.LoadState(stateFor(state)), state);
-}
-
-void BM_SaveStateWindow(benchmark::State& state)
-{
-    frmEditor window;
-    zorvak::StateFile file;
-    zorvak::Process process(window, file);
     requireSuccess(process.LoadState(stateFor(state)), state);
     for (auto _ : state)
         requireSuccess(process.SaveState(stateFor(state)), state);
@@ -252,11 +236,11 @@ int runChildWindow(int argc, char** argv, bool editor)
 } // namespace
 
 BENCHMARK(BM_FloorLoad)->Arg(0)->Arg(1);
-BENCHMARK(BM_LoadState)->Arg(0)->Arg(1);
-BENCHMARK(BM_LoadStateWindow)->Arg(0)->Arg(1);
+BENCHMARK_TEMPLATE(BM_LoadState, TextOnlyBoxes)->Arg(0)->Arg(1);
+BENCHMARK_TEMPLATE(BM_LoadState, frmEditor)->Arg(0)->Arg(1);
 BENCHMARK(BM_FloorSave)->Arg(0)->Arg(1);
-BENCHMARK(BM_SaveState)->Arg(0)->Arg(1);
-BENCHMARK(BM_SaveStateWindow)->Arg(0)->Arg(1);
+BENCHMARK_TEMPLATE(BM_SaveState, TextOnlyBoxes)->Arg(0)->Arg(1);
+BENCHMARK_TEMPLATE(BM_SaveState, frmEditor)->Arg(0)->Arg(1);
 BENCHMARK(BM_StartupBare)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupEditor)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 

@@ -32,12 +32,12 @@ def row(what, value, floor, target, shown=fmt):
     verdict = '' if target is None else ('ok' if ratio <= target else f'over {target}')
     rows.append((what, shown(value), shown(floor), f'{ratio:5.2f}', verdict))
 
-row('LoadState, 270 KB', time('BM_LoadState/0'), time('BM_FloorLoad/0'), 1.2)
-row('SaveState with reload, 270 KB', time('BM_SaveState/0'), time('BM_FloorSave/0'), 1.2)
-row('LoadState, window boxes (info)', time('BM_LoadStateWindow/0'), time('BM_FloorLoad/0'), None)
-row('SaveState, window boxes (info)', time('BM_SaveStateWindow/0'), time('BM_FloorSave/0'), None)
-row('LoadState, sparse 4 GiB / 270 KB', time('BM_LoadState/1'), time('BM_LoadState/0'), 1.1)
-row('SaveState, sparse 4 GiB / 270 KB', time('BM_SaveState/1'), time('BM_SaveState/0'), 1.1)
+row('LoadState, 270 KB', time('BM_LoadState<TextOnlyBoxes>/0'), time('BM_FloorLoad/0'), 1.2)
+row('SaveState with reload, 270 KB', time('BM_SaveState<TextOnlyBoxes>/0'), time('BM_FloorSave/0'), 1.2)
+row('LoadState, window boxes (info)', time('BM_LoadState<frmEditor>/0'), time('BM_FloorLoad/0'), None)
+row('SaveState, window boxes (info)', time('BM_SaveState<frmEditor>/0'), time('BM_FloorSave/0'), None)
+row('LoadState, sparse 4 GiB / 270 KB', time('BM_LoadState<TextOnlyBoxes>/1'), time('BM_LoadState<TextOnlyBoxes>/0'), 1.1)
+row('SaveState, sparse 4 GiB / 270 KB', time('BM_SaveState<TextOnlyBoxes>/1'), time('BM_SaveState<TextOnlyBoxes>/0'), 1.1)
 row('Start-up to first frame', time('BM_StartupEditor/iterations:20/manual_time'),
     time('BM_StartupBare/iterations:20/manual_time'), 1.1)
 peak = lambda name: median[name]['peak_kB'] * 1024

@@ -83,6 +83,7 @@ void EditorTest::startsEmpty()
     QCOMPARE(editor.window->pbPower()->meterValue(), 0.0F);
     QCOMPARE(editor.window->stateFileName(), QString());
     QCOMPARE(editor.window->windowTitle(), QStringLiteral("Zorvak Save State Editor v1.0"));
+    QVERIFY(editor.window->windowIcon().availableSizes().contains(QSize(32, 32)));
 }
 
 void EditorTest::geometry_data()
