@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -30,6 +31,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -182,19 +184,30 @@ ChildFigures runChild(const char* mode)
     return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
 }
 
-void startupBenchmark(benchmark::State& state, const char* mode)
+double median(std::vector<double> values)
 {
-    long peak = 0;
-    for (auto _ : state) {
-        const ChildFigures figures = runChild(mode);
-        state.SetIterationTime(figures.seconds);
-        peak = std::max(peak, figures.peakKilobytes);
-    }
-    state.counters["peak_kB"] = static_cast<double>(peak);
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-void BM_StartupBare(benchmark::State& state) { startupBenchmark(state, "--child-bare"); }
-void BM_StartupEditor(benchmark::State& state) { startupBenchmark(state, "--child-editor"); }
+// Bare window and editor take turns, so a drift of the machine's speed touches both alike.
+void BM_Startup(benchmark::State& state)
+{
+    std::vector<double> bareSeconds, editorSeconds, bareKilobytes, editorKilobytes;
+    for (auto _ : state) {
+        const ChildFigures bare = runChild("--child-bare");
+        const ChildFigures editor = runChild("--child-editor");
+        state.SetIterationTime(editor.seconds);
+        bareSeconds.push_back(bare.seconds);
+        editorSeconds.push_back(editor.seconds);
+        bareKilobytes.push_back(static_cast<double>(bare.peakKilobytes));
+        editorKilobytes.push_back(static_cast<double>(editor.peakKilobytes));
+    }
+    state.counters["bare_s"] = median(bareSeconds);
+    state.counters["editor_s"] = median(editorSeconds);
+    state.counters["bare_peak_kB"] = median(bareKilobytes);
+    state.counters["editor_peak_kB"] = median(editorKilobytes);
+}
 
 // A child: shows its window, waits for the first frame, and quits.
 class FirstFrameWatcher : public QObject {
@@ -214,6 +227,7 @@ int runChildWindow(int argc, char** argv, bool editor)
     FirstFrameWatcher watcher;
     std::unique_ptr<QMainWindow> window;
     if (editor) {
+        QApplication::setFont(frmEditor::editorFont()); // as main() does
         auto editorWindow = std::make_unique<frmEditor>();
         const std::string state = argv[2];
         editorWindow->setFileNameAsker([&](QWidget*, const QString&, const QString&,
@@ -241,8 +255,7 @@ BENCHMARK_TEMPLATE(BM_LoadState, frmEditor)->Arg(0)->Arg(1);
 BENCHMARK(BM_FloorSave)->Arg(0)->Arg(1);
 BENCHMARK_TEMPLATE(BM_SaveState, TextOnlyBoxes)->Arg(0)->Arg(1);
 BENCHMARK_TEMPLATE(BM_SaveState, frmEditor)->Arg(0)->Arg(1);
-BENCHMARK(BM_StartupBare)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupEditor)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

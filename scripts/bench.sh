@@ -38,11 +38,10 @@ row('LoadState, window boxes (info)', time('BM_LoadState<frmEditor>/0'), time('B
 row('SaveState, window boxes (info)', time('BM_SaveState<frmEditor>/0'), time('BM_FloorSave/0'), None)
 row('LoadState, sparse 4 GiB / 270 KB', time('BM_LoadState<TextOnlyBoxes>/1'), time('BM_LoadState<TextOnlyBoxes>/0'), 1.1)
 row('SaveState, sparse 4 GiB / 270 KB', time('BM_SaveState<TextOnlyBoxes>/1'), time('BM_SaveState<TextOnlyBoxes>/0'), 1.1)
-row('Start-up to first frame', time('BM_StartupEditor/iterations:20/manual_time'),
-    time('BM_StartupBare/iterations:20/manual_time'), 1.1)
-peak = lambda name: median[name]['peak_kB'] * 1024
-row('Peak resident memory, state loaded', peak('BM_StartupEditor/iterations:20/manual_time'),
-    peak('BM_StartupBare/iterations:20/manual_time'), 1.05, lambda b: f'{b / 2**20:10.1f} MiB')
+startup = median['BM_Startup/iterations:31/manual_time']
+row('Start-up to first frame', startup['editor_s'], startup['bare_s'], 1.1)
+row('Peak resident memory, state loaded', startup['editor_peak_kB'] * 1024,
+    startup['bare_peak_kB'] * 1024, 1.05, lambda b: f'{b / 2**20:10.1f} MiB')
 
 header = ('Measure', 'Editor', 'Floor', 'Ratio', 'Target')
 widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(5)]

@@ -41,6 +41,7 @@ int main(int argc, char* argv[])
     }
     state.close();
 
+    QApplication::setFont(frmEditor::editorFont());
     frmEditor editor;
     QString failure;
     editor.setFileNameAsker([&](QWidget*, const QString&, const QString&, const QString&) {

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+#include "zorvak-editor.xpm"
+
 using zorvak::BoxId;
 using zorvak::BoxName;
 using zorvak::fieldCount;
@@ -56,18 +58,11 @@ frmEditor::frmEditor(zorvak::ByteFile* file, QWidget* parent)
         return true;
     }();
     Q_UNUSED(accessibleBars);
-    Q_INIT_RESOURCE(zorvak_editor);
 
     setObjectName(QStringLiteral("frmEditor"));
-    // Naming the format spares probing every image reader.
-    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icons/zorvak-editor.png"), "PNG")));
+    setWindowIcon(QIcon(QPixmap(zorvak_editor_xpm)));
     setWindowTitle(QStringLiteral("Zorvak Save State Editor v" ZORVAK_VERSION_SHORT));
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    // Glyphs drawn with fractional advances run a few percent wider than the hinted ones the
-    // label widths were made for, which would cut off "Remote Ammo #1" before its number.
-    font.setLetterSpacing(QFont::PercentageSpacing, 95);
-    setFont(font);
+    setFont(editorFont());
 
     createControls();
     createMenus();
@@ -172,6 +167,16 @@ zorvak::TextBox& frmEditor::box(BoxId id) { return m_boxes.at(fieldIndex(id)); }
 void frmEditor::showBusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 void frmEditor::restorePointer() { QApplication::restoreOverrideCursor(); }
+
+QFont frmEditor::editorFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    // Glyphs drawn with fractional advances run a few percent wider than the hinted ones the
+    // label widths were made for, which would cut off "Remote Ammo #1" before its number.
+    font.setLetterSpacing(QFont::PercentageSpacing, 95);
+    return font;
+}
 
 QString frmEditor::aboutText()
 {

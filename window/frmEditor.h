@@ -46,6 +46,8 @@ public:
     MeterBar* pbPower() const { return m_pbPower; }
 
     static QString aboutText();
+    // Arial 8.25 pt, the font of the whole window.
+    static QFont editorFont();
 
     zorvak::TextBox& box(zorvak::BoxId id) override;
     void showBusyPointer() override;
