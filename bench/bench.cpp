@@ -13,7 +13,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
 #include <QMainWindow>
 #include <QPainter>
 #include <QTimer>
@@ -125,16 +129,33 @@ const std::string& stateFor(const benchmark::State& state)
     return state.range(0) == 0 ? g_smallState : g_sparseState;
 }
 
-void BM_FloorLoad(benchmark::State& state)
+double median(std::vector<double> values)
 {
-    for (auto _ : state)
-        rawLoad(stateFor(state));
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-void BM_FloorSave(benchmark::State& state)
+template <class Function>
+double secondsOf(Function&& function)
 {
-    for (auto _ : state)
-        rawSave(stateFor(state));
+    const auto start = std::chrono::steady_clock::now();
+    function();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The floor and the routine take turns, so the disk's changing pace touches both alike.
+// Reports the medians of both; the benchmark's own time is the routine's.
+template <class Floor, class Routine>
+void againstFloor(benchmark::State& state, Floor&& floor, Routine&& routine)
+{
+    std::vector<double> floorSeconds, routineSeconds;
+    for (auto _ : state) {
+        floorSeconds.push_back(secondsOf(floor));
+        routineSeconds.push_back(secondsOf(routine));
+        state.SetIterationTime(routineSeconds.back());
+    }
+    state.counters["floor_s"] = median(floorSeconds);
+    state.counters["routine_s"] = median(routineSeconds);
 }
 
 // Boxes: TextOnlyBoxes for the file path's own cost, frmEditor for the real window's boxes.
@@ -144,8 +165,10 @@ void BM_LoadState(benchmark::State& state)
     Boxes boxes;
     zorvak::StateFile file;
     zorvak::Process process(boxes, file);
-    for (auto _ : state)
-        requireSuccess(process.LoadState(stateFor(state)), state);
+    const std::string& path = stateFor(state);
+    againstFloor(
+        state, [&] { rawLoad(path); },
+        [&] { requireSuccess(process.LoadState(path), state); });
 }
 
 template <class Boxes>
@@ -154,9 +177,11 @@ void BM_SaveState(benchmark::State& state)
     Boxes boxes;
     zorvak::StateFile file;
     zorvak::Process process(boxes, file);
-    requireSuccess(process.LoadState(stateFor(state)), state);
-    for (auto _ : state)
-        requireSuccess(process.SaveState(stateFor(state)), state);
+    const std::string& path = stateFor(state);
+    requireSuccess(process.LoadState(path), state);
+    againstFloor(
+        state, [&] { rawSave(path); },
+        [&] { requireSuccess(process.SaveState(path), state); });
 }
 
 // Start-up and memory are measured in fresh processes of this executable.
@@ -184,29 +209,23 @@ ChildFigures runChild(const char* mode)
     return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Bare window and editor take turns, so a drift of the machine's speed touches both alike.
 void BM_Startup(benchmark::State& state)
 {
-    std::vector<double> bareSeconds, editorSeconds, bareKilobytes, editorKilobytes;
+    const char* const modes[] = {"bare", "controls", "editor"};
+    std::array<std::vector<double>, 3> seconds, kilobytes;
     for (auto _ : state) {
-        const ChildFigures bare = runChild("--child-bare");
-        const ChildFigures editor = runChild("--child-editor");
-        state.SetIterationTime(editor.seconds);
-        bareSeconds.push_back(bare.seconds);
-        editorSeconds.push_back(editor.seconds);
-        bareKilobytes.push_back(static_cast<double>(bare.peakKilobytes));
-        editorKilobytes.push_back(static_cast<double>(editor.peakKilobytes));
+        for (std::size_t i = 0; i < 3; ++i) {
+            const ChildFigures figures = runChild((std::string("--child-") + modes[i]).c_str());
+            seconds[i].push_back(figures.seconds);
+            kilobytes[i].push_back(static_cast<double>(figures.peakKilobytes));
+        }
+        state.SetIterationTime(seconds[2].back());
     }
-    state.counters["bare_s"] = median(bareSeconds);
-    state.counters["editor_s"] = median(editorSeconds);
-    state.counters["bare_peak_kB"] = median(bareKilobytes);
-    state.counters["editor_peak_kB"] = median(editorKilobytes);
+    for (std::size_t i = 0; i < 3; ++i) {
+        state.counters[std::string(modes[i]) + "_s"] = median(seconds[i]);
+        state.counters[std::string(modes[i]) + "_peak_kB"] = median(kilobytes[i]);
+    }
 }
 
 // A child: shows its window, waits for the first frame, and quits.
@@ -221,12 +240,47 @@ public:
     }
 };
 
-int runChildWindow(int argc, char** argv, bool editor)
+// The editor's controls with the same captions and font, but none of its code: what a
+// window showing the same things costs Qt.
+std::unique_ptr<QMainWindow> makeControlsWindow()
+{
+    QApplication::setFont(frmEditor::editorFont());
+    auto window = std::make_unique<QMainWindow>();
+    QMenu* file = window->menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Load"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    file->addAction(QStringLiteral("&Save"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    file->addSeparator();
+    file->addAction(QStringLiteral("&Exit"));
+    window->menuBar()->addAction(QStringLiteral("&About"));
+    auto* client = new QWidget(window.get());
+    client->setFixedSize(281, 241);
+    int row = 0;
+    for (const zorvak::Field& field : zorvak::fields) {
+        auto* label = new QLabel(QString::fromUtf8(field.caption.data(), qsizetype(field.caption.size())), client);
+        label->setGeometry(8 + 150 * (row / 9), 16 + 24 * (row % 9), 84, 14);
+        auto* edit = new QLineEdit(QString::number(20), client);
+        edit->setGeometry(104 + 150 * (row / 9), 16 + 24 * (row % 9), 33, 17);
+        ++row;
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto* bar = new QProgressBar(client);
+        bar->setGeometry(72, 168 + 24 * i, 169, 17);
+        bar->setRange(0, 48000);
+        bar->setValue(20000);
+        bar->setTextVisible(false);
+    }
+    window->setCentralWidget(client);
+    return window;
+}
+
+int runChildWindow(int argc, char** argv, const std::string& mode)
 {
     QApplication app(argc, argv);
     FirstFrameWatcher watcher;
     std::unique_ptr<QMainWindow> window;
-    if (editor) {
+    if (mode == "controls") {
+        window = makeControlsWindow();
+    } else if (mode == "editor") {
         QApplication::setFont(frmEditor::editorFont()); // as main() does
         auto editorWindow = std::make_unique<frmEditor>();
         const std::string state = argv[2];
@@ -249,20 +303,19 @@ int runChildWindow(int argc, char** argv, bool editor)
 
 } // namespace
 
-BENCHMARK(BM_FloorLoad)->Arg(0)->Arg(1);
-BENCHMARK_TEMPLATE(BM_LoadState, TextOnlyBoxes)->Arg(0)->Arg(1);
-BENCHMARK_TEMPLATE(BM_LoadState, frmEditor)->Arg(0)->Arg(1);
-BENCHMARK(BM_FloorSave)->Arg(0)->Arg(1);
-BENCHMARK_TEMPLATE(BM_SaveState, TextOnlyBoxes)->Arg(0)->Arg(1);
-BENCHMARK_TEMPLATE(BM_SaveState, frmEditor)->Arg(0)->Arg(1);
+// Argument 0: the 270 KB state; 1: the sparse 4 GiB state.
+BENCHMARK_TEMPLATE(BM_LoadState, TextOnlyBoxes)->Arg(0)->Arg(1)->UseManualTime();
+BENCHMARK_TEMPLATE(BM_LoadState, frmEditor)->Arg(0)->UseManualTime();
+BENCHMARK_TEMPLATE(BM_SaveState, TextOnlyBoxes)->Arg(0)->Arg(1)->UseManualTime();
+BENCHMARK_TEMPLATE(BM_SaveState, frmEditor)->Arg(0)->UseManualTime();
 BENCHMARK(BM_Startup)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::strcmp(argv[1], "--child-bare") == 0)
-        return runChildWindow(argc, argv, false);
-    if (argc >= 3 && std::strcmp(argv[1], "--child-editor") == 0)
-        return runChildWindow(argc, argv, true);
+    for (const char* mode : {"bare", "controls", "editor"}) {
+        if (argc >= 3 && argv[1] == std::string("--child-") + mode)
+            return runChildWindow(argc, argv, mode);
+    }
 
     g_self = std::filesystem::canonical("/proc/self/exe").string();
     const std::filesystem::path folder =

@@ -19,10 +19,6 @@ import json, sys
 runs = json.load(open(sys.argv[1]))['benchmarks']
 median = {r['run_name']: r for r in runs if r.get('aggregate_name') == 'median'}
 
-def time(name):
-    r = median[name]
-    return r['real_time'] * {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}[r['time_unit']]
-
 def fmt(seconds):
     return f'{seconds * 1e6:10.1f} µs' if seconds < 1e-2 else f'{seconds * 1e3:10.1f} ms'
 
@@ -32,16 +28,29 @@ def row(what, value, floor, target, shown=fmt):
     verdict = '' if target is None else ('ok' if ratio <= target else f'over {target}')
     rows.append((what, shown(value), shown(floor), f'{ratio:5.2f}', verdict))
 
-row('LoadState, 270 KB', time('BM_LoadState<TextOnlyBoxes>/0'), time('BM_FloorLoad/0'), 1.2)
-row('SaveState with reload, 270 KB', time('BM_SaveState<TextOnlyBoxes>/0'), time('BM_FloorSave/0'), 1.2)
-row('LoadState, window boxes (info)', time('BM_LoadState<frmEditor>/0'), time('BM_FloorLoad/0'), None)
-row('SaveState, window boxes (info)', time('BM_SaveState<frmEditor>/0'), time('BM_FloorSave/0'), None)
-row('LoadState, sparse 4 GiB / 270 KB', time('BM_LoadState<TextOnlyBoxes>/1'), time('BM_LoadState<TextOnlyBoxes>/0'), 1.1)
-row('SaveState, sparse 4 GiB / 270 KB', time('BM_SaveState<TextOnlyBoxes>/1'), time('BM_SaveState<TextOnlyBoxes>/0'), 1.1)
+def routine(name):
+    r = median[name + '/manual_time']
+    return r['routine_s'], r['floor_s']
+
+load, load_floor = routine('BM_LoadState<TextOnlyBoxes>/0')
+save, save_floor = routine('BM_SaveState<TextOnlyBoxes>/0')
+row('LoadState, 270 KB', load, load_floor, 1.2)
+row('SaveState with reload, 270 KB', save, save_floor, 1.2)
+row('LoadState, window boxes (info)', *routine('BM_LoadState<frmEditor>/0'), None)
+row('SaveState, window boxes (info)', *routine('BM_SaveState<frmEditor>/0'), None)
+sparse_load, sparse_load_floor = routine('BM_LoadState<TextOnlyBoxes>/1')
+sparse_save, sparse_save_floor = routine('BM_SaveState<TextOnlyBoxes>/1')
+# Against the 270 KB case, each normalised by its own floor so the disk's pace cancels out.
+row('LoadState, sparse 4 GiB / 270 KB', sparse_load / sparse_load_floor * load_floor, load, 1.1)
+row('SaveState, sparse 4 GiB / 270 KB', sparse_save / sparse_save_floor * save_floor, save, 1.1)
 startup = median['BM_Startup/iterations:31/manual_time']
+mib = lambda b: f'{b / 2**20:10.1f} MiB'
 row('Start-up to first frame', startup['editor_s'], startup['bare_s'], 1.1)
+row('Start-up, floor: same controls (info)', startup['editor_s'], startup['controls_s'], None)
 row('Peak resident memory, state loaded', startup['editor_peak_kB'] * 1024,
-    startup['bare_peak_kB'] * 1024, 1.05, lambda b: f'{b / 2**20:10.1f} MiB')
+    startup['bare_peak_kB'] * 1024, 1.05, mib)
+row('Peak memory, floor: same controls (info)', startup['editor_peak_kB'] * 1024,
+    startup['controls_peak_kB'] * 1024, None, mib)
 
 header = ('Measure', 'Editor', 'Floor', 'Ratio', 'Target')
 widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(5)]
