@@ -15,11 +15,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressBar>
-#include <QMainWindow>
 #include <QPainter>
+#include <QProgressBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -39,8 +39,8 @@
 
 namespace {
 
-std::string g_self;       // this executable, for the start-up children
-std::string g_smallState; // 270 KB
+std::string g_self;        // this executable, for the start-up children
+std::string g_smallState;  // 270 KB
 std::string g_sparseState; // 4 GiB, sparse
 
 void die(const char* what)
@@ -167,8 +167,7 @@ void BM_LoadState(benchmark::State& state)
     zorvak::Process process(boxes, file);
     const std::string& path = stateFor(state);
     againstFloor(
-        state, [&] { rawLoad(path); },
-        [&] { requireSuccess(process.LoadState(path), state); });
+        state, [&] { rawLoad(path); }, [&] { requireSuccess(process.LoadState(path), state); });
 }
 
 template <class Boxes>
@@ -180,8 +179,7 @@ void BM_SaveState(benchmark::State& state)
     const std::string& path = stateFor(state);
     requireSuccess(process.LoadState(path), state);
     againstFloor(
-        state, [&] { rawSave(path); },
-        [&] { requireSuccess(process.SaveState(path), state); });
+        state, [&] { rawSave(path); }, [&] { requireSuccess(process.SaveState(path), state); });
 }
 
 // Start-up and memory are measured in fresh processes of this executable.
@@ -256,7 +254,8 @@ std::unique_ptr<QMainWindow> makeControlsWindow()
     client->setFixedSize(281, 241);
     int row = 0;
     for (const zorvak::Field& field : zorvak::fields) {
-        auto* label = new QLabel(QString::fromUtf8(field.caption.data(), qsizetype(field.caption.size())), client);
+        auto* label = new QLabel(
+            QString::fromUtf8(field.caption.data(), qsizetype(field.caption.size())), client);
         label->setGeometry(8 + 150 * (row / 9), 16 + 24 * (row % 9), 84, 14);
         auto* edit = new QLineEdit(QString::number(20), client);
         edit->setGeometry(104 + 150 * (row / 9), 16 + 24 * (row % 9), 33, 17);
@@ -284,8 +283,10 @@ int runChildWindow(int argc, char** argv, const std::string& mode)
         QApplication::setFont(frmEditor::editorFont()); // as main() does
         auto editorWindow = std::make_unique<frmEditor>();
         const std::string state = argv[2];
-        editorWindow->setFileNameAsker([&](QWidget*, const QString&, const QString&,
-                                           const QString&) { return QString::fromStdString(state); });
+        editorWindow->setFileNameAsker(
+            [&](QWidget*, const QString&, const QString&, const QString&) {
+                return QString::fromStdString(state);
+            });
         editorWindow->mnuFileLoad_Click();
         window = std::move(editorWindow);
     } else {

@@ -53,7 +53,10 @@ bool sameNumber(double a, double b)
 // A box with no window: each rewrite runs the meter handler again, nested, as the window's does.
 class MeterBox final : public zorvak::TextBox {
 public:
-    explicit MeterBox(std::string text) : m_text(std::move(text)) {}
+    explicit MeterBox(std::string text)
+        : m_text(std::move(text))
+    {
+    }
     std::string text() const override { return m_text; }
     void setText(const std::string& text) override
     {

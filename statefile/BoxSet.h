@@ -18,7 +18,11 @@ public:
 // Shows the busy pointer for as long as it lives.
 class BusyPointer {
 public:
-    explicit BusyPointer(BoxSet& boxes) : m_boxes(boxes) { m_boxes.showBusyPointer(); }
+    explicit BusyPointer(BoxSet& boxes)
+        : m_boxes(boxes)
+    {
+        m_boxes.showBusyPointer();
+    }
     ~BusyPointer() { m_boxes.restorePointer(); }
     BusyPointer(const BusyPointer&) = delete;
     BusyPointer& operator=(const BusyPointer&) = delete;

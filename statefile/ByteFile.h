@@ -31,7 +31,10 @@ public:
 // Closes a file on the paths that do not close it themselves.
 class OpenFileGuard {
 public:
-    explicit OpenFileGuard(ByteFile& file) : m_file(file) {}
+    explicit OpenFileGuard(ByteFile& file)
+        : m_file(file)
+    {
+    }
     ~OpenFileGuard()
     {
         if (m_file.isOpen())

@@ -13,7 +13,11 @@ namespace zorvak {
 // meter box within its range.
 class Process {
 public:
-    Process(BoxSet& boxes, ByteFile& file) : m_boxes(boxes), m_file(file) {}
+    Process(BoxSet& boxes, ByteFile& file)
+        : m_boxes(boxes)
+        , m_file(file)
+    {
+    }
 
     // Fills the boxes from the file. The file is only read; when any step fails, no box
     // changes. The empty name is turned away silently.

@@ -47,19 +47,17 @@ std::wstring widen(const std::string& utf8)
     const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
                                            static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                        static_cast<int>(utf8.size()), wide.data(), length);
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                        wide.data(), length);
     return wide;
 }
 
 std::string systemMessage(DWORD code)
 {
     wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER |
-                                            FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0,
-                                        nullptr);
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring wide(buffer, length);
     LocalFree(buffer);
     while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L'.'))
@@ -82,9 +80,15 @@ OVERLAPPED at(std::uint64_t offset)
 
 } // namespace
 
-bool StateFile::failWithSystemError() { return fail(systemMessage(GetLastError())); }
+bool StateFile::failWithSystemError()
+{
+    return fail(systemMessage(GetLastError()));
+}
 
-bool StateFile::isOpen() const { return m_handle != nullptr; }
+bool StateFile::isOpen() const
+{
+    return m_handle != nullptr;
+}
 
 bool StateFile::open(const std::string& path, Access access)
 {
@@ -166,9 +170,15 @@ bool StateFile::close()
 
 #else
 
-bool StateFile::failWithSystemError() { return fail(std::strerror(errno)); }
+bool StateFile::failWithSystemError()
+{
+    return fail(std::strerror(errno));
+}
 
-bool StateFile::isOpen() const { return m_fd >= 0; }
+bool StateFile::isOpen() const
+{
+    return m_fd >= 0;
+}
 
 bool StateFile::open(const std::string& path, Access access)
 {

@@ -9,9 +9,15 @@ namespace zorvak {
 
 namespace {
 
-bool isIgnoredBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isIgnoredBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
 
-bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int digitValue(char c, int base)
 {
@@ -151,7 +157,10 @@ double readDecimal(std::string_view text)
 
 } // namespace
 
-std::string byteToText(std::uint8_t value) { return std::to_string(value); }
+std::string byteToText(std::uint8_t value)
+{
+    return std::to_string(value);
+}
 
 double leadingNumber(std::string_view text)
 {
@@ -187,6 +196,9 @@ std::optional<std::uint8_t> textToByte(std::string_view text)
     return static_cast<std::uint8_t>(rounded);
 }
 
-float textToBarValue(std::string_view text) { return static_cast<float>(leadingNumber(text)); }
+float textToBarValue(std::string_view text)
+{
+    return static_cast<float>(leadingNumber(text));
+}
 
 } // namespace zorvak

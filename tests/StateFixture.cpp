@@ -23,7 +23,8 @@ FieldBytes fieldBytesOf(const QByteArray& state)
 {
     FieldBytes bytes{};
     for (std::size_t i = 0; i < zorvak::fieldCount; ++i)
-        bytes[i] = static_cast<std::uint8_t>(state.at(static_cast<qsizetype>(zorvak::fields[i].offset)));
+        bytes[i] =
+            static_cast<std::uint8_t>(state.at(static_cast<qsizetype>(zorvak::fields[i].offset)));
     return bytes;
 }
 

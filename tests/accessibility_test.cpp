@@ -27,7 +27,10 @@ private:
     QTemporaryDir m_dir;
 };
 
-void AccessibilityTest::initTestCase() { QVERIFY(m_dir.isValid()); }
+void AccessibilityTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
 
 void AccessibilityTest::barsTellTheirValueAndRange_data()
 {
@@ -59,9 +62,9 @@ void AccessibilityTest::barsTellTheirValueAndRange()
         QCOMPARE(float(meter->currentValue().toDouble()), float(value));
         QCOMPARE(accessible->text(QAccessible::Value), QString::number(float(value)));
     }
-    QCOMPARE(QAccessible::queryAccessibleInterface(editor.window->pbLife())
-                 ->text(QAccessible::Name),
-             QStringLiteral("Life Energy"));
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(editor.window->pbLife())->text(QAccessible::Name),
+        QStringLiteral("Life Energy"));
 }
 
 void AccessibilityTest::menusAnswerTheirAccessLetters()

@@ -349,8 +349,9 @@ void EditorTest::outOfRangeBoxIsNamedAndNothingSaved()
 
     QCOMPARE(editor.messages.size(), 1);
     QCOMPARE(editor.messages[0].icon, QMessageBox::Warning);
-    QCOMPARE(editor.messages[0].text,
-             QStringLiteral(R"(Gun Ammo #3: "256" is not a value from 0 to 255. Nothing was saved.)"));
+    QCOMPARE(
+        editor.messages[0].text,
+        QStringLiteral(R"(Gun Ammo #3: "256" is not a value from 0 to 255. Nothing was saved.)"));
     QCOMPARE(editor.texts(), texts);
     QVERIFY(readWholeFile(stateA()) == original);
 }

@@ -20,10 +20,13 @@ using Outcome = Result::Outcome;
 
 namespace {
 
-const std::vector<std::string> typedTexts{"9",  "8",  "7",  "6",  "5",  "4",  "3",  "2",  "1",
+const std::vector<std::string> typedTexts{"9",  "8",  "7",  "6",  "5",  "4",  "3",  "2", "1",
                                           "10", "11", "12", "13", "14", "15", "16", "17"};
 
-std::string nameOf(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+std::string nameOf(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdString();
+}
 
 } // namespace
 
@@ -70,7 +73,8 @@ void HostileFilesTest::fifoIsRefusedWithoutWaiting()
     QElapsedTimer timer;
     timer.start();
 
-    for (const Result& result : {process.LoadState(nameOf(fifo)), process.SaveState(nameOf(fifo))}) {
+    for (const Result& result :
+         {process.LoadState(nameOf(fifo)), process.SaveState(nameOf(fifo))}) {
         QCOMPARE(result.outcome, Outcome::Failed);
         QVERIFY2(result.message.find("It is not a regular file") != std::string::npos,
                  result.message.c_str());
@@ -88,7 +92,8 @@ void HostileFilesTest::danglingLinkIsNotFollowedIntoANewFile()
         QSKIP("This system cannot make symbolic links here");
     Process process(m_boxes, m_disk);
 
-    for (const Result& result : {process.LoadState(nameOf(link)), process.SaveState(nameOf(link))}) {
+    for (const Result& result :
+         {process.LoadState(nameOf(link)), process.SaveState(nameOf(link))}) {
         QCOMPARE(result.outcome, Outcome::Failed);
         QVERIFY2(result.message.find(nameOf(link)) != std::string::npos, result.message.c_str());
     }
@@ -119,7 +124,8 @@ void HostileFilesTest::linkToAStateLoadsAndSavesThroughTheLink()
 
 void HostileFilesTest::nameWithSpacesAndNonAsciiCharacters()
 {
-    const QString state = path(QStringLiteral("Zorvak Stand \u00fc\u00df \u65e5\u672c \u2013 1.zs1"));
+    const QString state =
+        path(QStringLiteral("Zorvak Stand \u00fc\u00df \u65e5\u672c \u2013 1.zs1"));
     writeWholeFile(state, makeState(sampleFieldBytes()));
     QVERIFY(QFileInfo::exists(state));
     Process process(m_boxes, m_disk);

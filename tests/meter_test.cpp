@@ -50,7 +50,10 @@ void addMeterRows(const char* name)
 
 } // namespace
 
-void MeterTest::initTestCase() { QVERIFY(m_dir.isValid()); }
+void MeterTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
 
 void MeterTest::typingKeepsTheBoxWithinRange_data()
 {

@@ -4,8 +4,8 @@
 #include "StateFixture.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,7 +19,7 @@ Q_DECLARE_METATYPE(Step)
 
 namespace {
 
-const std::vector<std::string> typedTexts{"9",  "8",  "7",  "6",  "5",  "4",  "3",  "2",  "1",
+const std::vector<std::string> typedTexts{"9",  "8",  "7",  "6",  "5",  "4",  "3",  "2", "1",
                                           "10", "11", "12", "13", "14", "15", "16", "17"};
 
 } // namespace
@@ -169,18 +169,21 @@ void ProcessTest::outOfRangeTextSavesNothing_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("message");
 
-    QTest::addRow("256") << 8 << QByteArray("256")
-                         << R"(Gun Ammo #3: "256" is not a value from 0 to 255. Nothing was saved.)";
+    QTest::addRow("256")
+        << 8 << QByteArray("256")
+        << R"(Gun Ammo #3: "256" is not a value from 0 to 255. Nothing was saved.)";
     QTest::addRow("negative in the last field")
-        << 16 << QByteArray("-1") << R"(Lives: "-1" is not a value from 0 to 255. Nothing was saved.)";
+        << 16 << QByteArray("-1")
+        << R"(Lives: "-1" is not a value from 0 to 255. Nothing was saved.)";
     QTest::addRow("too large to hold")
         << 0 << QByteArray("1e999")
         << R"(Remote Ammo #1: "1e999" is not a value from 0 to 255. Nothing was saved.)";
     QTest::addRow("caption ending in a colon")
         << 15 << QByteArray("255.5")
         << R"(Sec.: "255.5" is not a value from 0 to 255. Nothing was saved.)";
-    QTest::addRow("twenty F") << 3 << QByteArray("&H" + QByteArray(20, 'F'))
-                              << R"(Remote Ammo #4: "&HFFFFFFFFFFFFFFFFFFFF" is not a value from 0 to 255. Nothing was saved.)";
+    QTest::addRow("twenty F")
+        << 3 << QByteArray("&H" + QByteArray(20, 'F'))
+        << R"(Remote Ammo #4: "&HFFFFFFFFFFFFFFFFFFFF" is not a value from 0 to 255. Nothing was saved.)";
     QTest::addRow("long text is shortened")
         << 12 << QByteArray(60, '9')
         << R"(Life Energy: ")" + QString(40, QLatin1Char('9')) +
@@ -216,8 +219,10 @@ void ProcessTest::unreadableFilesChangeNothing_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
 
-    QTest::addRow("missing") << "missing.zs1" << "No such file or directory";
-    QTest::addRow("folder") << "folder.zst" << "It is a folder";
+    QTest::addRow("missing") << "missing.zs1"
+                             << "No such file or directory";
+    QTest::addRow("folder") << "folder.zst"
+                            << "It is a folder";
 }
 
 void ProcessTest::unreadableFilesChangeNothing()
@@ -229,11 +234,10 @@ void ProcessTest::unreadableFilesChangeNothing()
     m_boxes.setTexts(typedTexts);
     Process process(m_boxes, m_disk);
 
-    for (const Result& result : {process.LoadState(path.toStdString()),
-                                 process.SaveState(path.toStdString())}) {
+    for (const Result& result :
+         {process.LoadState(path.toStdString()), process.SaveState(path.toStdString())}) {
         QCOMPARE(result.outcome, Outcome::Failed);
-        QVERIFY2(QString::fromStdString(result.message).contains(path),
-                 result.message.c_str());
+        QVERIFY2(QString::fromStdString(result.message).contains(path), result.message.c_str());
         QVERIFY2(QString::fromStdString(result.message).contains(reason), result.message.c_str());
     }
     QCOMPARE(QFileInfo::exists(m_dir.filePath(QStringLiteral("missing.zs1"))), false);
@@ -343,9 +347,9 @@ void ProcessTest::failedLoadLeavesEveryBox()
     const Result result = Process(m_boxes, file).LoadState(stateName());
 
     QCOMPARE(result.outcome, Outcome::Failed);
-    QCOMPARE(QString::fromStdString(result.message),
-             "Cannot read file " + QDir::toNativeSeparators(statePath()) +
-                 ":\nInput/output error (injected).");
+    QCOMPARE(QString::fromStdString(result.message), "Cannot read file " +
+                                                         QDir::toNativeSeparators(statePath()) +
+                                                         ":\nInput/output error (injected).");
     QCOMPARE(m_boxes.texts(), typedTexts);
     QCOMPARE(m_boxes.busyDepth, 0);
     QVERIFY(!file.isOpen());
@@ -415,4 +419,3 @@ void ProcessTest::saveFlushesBeforeItCloses()
 
 QTEST_GUILESS_MAIN(ProcessTest)
 #include "process_test.moc"
-

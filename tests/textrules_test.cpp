@@ -64,7 +64,9 @@ void TextRulesTest::leadingNumber_data()
     QTest::addRow("lone period") << QByteArray(".") << 0.0;
     QTest::addRow("sign then period") << QByteArray("-.") << 0.0;
     QTest::addRow("two signs") << QByteArray("+-3") << 0.0;
-    QTest::addRow("non-breaking space stops") << QByteArray("1\xc2\xa0" "2") << 1.0;
+    QTest::addRow("non-breaking space stops") << QByteArray("1\xc2\xa0"
+                                                            "2")
+                                              << 1.0;
     QTest::addRow("full-width digits") << QByteArray("\xef\xbc\x91\xef\xbc\x92") << 0.0;
     QTest::addRow("NaN spelled out") << QByteArray("NaN") << 0.0;
     QTest::addRow("Inf spelled out") << QByteArray("Inf") << 0.0;

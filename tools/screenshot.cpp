@@ -16,8 +16,8 @@ QByteArray sampleState()
     QByteArray state(270 * 1024, '\0');
     const QByteArray header("ZSNES Save State File V0.6\x1a\x3c");
     state.replace(0, header.size(), header);
-    const unsigned char values[zorvak::fieldCount] = {12, 30, 5,  0,  99, 3, 250, 64, 18,
-                                                      40, 7,  1,  36, 48, 9, 41, 3};
+    const unsigned char values[zorvak::fieldCount] = {12, 30, 5, 0,  99, 3, 250, 64, 18,
+                                                      40, 7,  1, 36, 48, 9, 41,  3};
     for (std::size_t i = 0; i < zorvak::fieldCount; ++i)
         state[qsizetype(zorvak::fields[i].offset)] = char(values[i]);
     return state;
@@ -44,12 +44,10 @@ int main(int argc, char* argv[])
     QApplication::setFont(frmEditor::editorFont());
     frmEditor editor;
     QString failure;
-    editor.setFileNameAsker([&](QWidget*, const QString&, const QString&, const QString&) {
-        return statePath;
-    });
-    editor.setMessageShower([&](QWidget*, QMessageBox::Icon, const QString&, const QString& text) {
-        failure = text;
-    });
+    editor.setFileNameAsker(
+        [&](QWidget*, const QString&, const QString&, const QString&) { return statePath; });
+    editor.setMessageShower(
+        [&](QWidget*, QMessageBox::Icon, const QString&, const QString& text) { failure = text; });
     editor.show();
     editor.mnuFileLoad_Click();
     if (!failure.isEmpty()) {

@@ -7,7 +7,10 @@ class QLineEdit;
 // Lets the state-file routines read and set one of the window's line edits.
 class LineEditBox final : public zorvak::TextBox {
 public:
-    explicit LineEditBox(QLineEdit& edit) : m_edit(edit) {}
+    explicit LineEditBox(QLineEdit& edit)
+        : m_edit(edit)
+    {
+    }
 
     std::string text() const override;
     void setText(const std::string& text) override;

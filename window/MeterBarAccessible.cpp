@@ -7,7 +7,10 @@ MeterBarAccessible::MeterBarAccessible(MeterBar* bar)
 {
 }
 
-MeterBar* MeterBarAccessible::bar() const { return static_cast<MeterBar*>(widget()); }
+MeterBar* MeterBarAccessible::bar() const
+{
+    return static_cast<MeterBar*>(widget());
+}
 
 void* MeterBarAccessible::interface_cast(QAccessible::InterfaceType type)
 {
@@ -23,13 +26,25 @@ QString MeterBarAccessible::text(QAccessible::Text t) const
     return QAccessibleWidget::text(t);
 }
 
-QVariant MeterBarAccessible::currentValue() const { return bar()->meterValue(); }
+QVariant MeterBarAccessible::currentValue() const
+{
+    return bar()->meterValue();
+}
 
-QVariant MeterBarAccessible::maximumValue() const { return bar()->high(); }
+QVariant MeterBarAccessible::maximumValue() const
+{
+    return bar()->high();
+}
 
-QVariant MeterBarAccessible::minimumValue() const { return bar()->low(); }
+QVariant MeterBarAccessible::minimumValue() const
+{
+    return bar()->low();
+}
 
-QVariant MeterBarAccessible::minimumStepSize() const { return 0.0F; }
+QVariant MeterBarAccessible::minimumStepSize() const
+{
+    return 0.0F;
+}
 
 QAccessibleInterface* MeterBarAccessible::create(const QString& className, QObject* object)
 {

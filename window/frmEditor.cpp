@@ -129,8 +129,7 @@ void frmEditor::createControls()
     m_pbLife->setAccessibleName(QStringLiteral("Life Energy"));
     m_pbPower->setAccessibleName(QStringLiteral("Power"));
     connect(lineEdit({BoxName::Life}), &QLineEdit::textChanged, this, &frmEditor::txtLife_Change);
-    connect(lineEdit({BoxName::Power}), &QLineEdit::textChanged, this,
-            &frmEditor::txtPower_Change);
+    connect(lineEdit({BoxName::Power}), &QLineEdit::textChanged, this, &frmEditor::txtPower_Change);
 }
 
 void frmEditor::createMenus()
@@ -138,35 +137,47 @@ void frmEditor::createMenus()
     QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
 
-    QAction* mnuFileLoad = mnuFile->addAction(QStringLiteral("&Load"), this,
-                                              &frmEditor::mnuFileLoad_Click);
+    QAction* mnuFileLoad =
+        mnuFile->addAction(QStringLiteral("&Load"), this, &frmEditor::mnuFileLoad_Click);
     mnuFileLoad->setObjectName(QStringLiteral("mnuFileLoad"));
     mnuFileLoad->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
 
-    QAction* mnuFileSave = mnuFile->addAction(QStringLiteral("&Save"), this,
-                                              &frmEditor::mnuFileSave_Click);
+    QAction* mnuFileSave =
+        mnuFile->addAction(QStringLiteral("&Save"), this, &frmEditor::mnuFileSave_Click);
     mnuFileSave->setObjectName(QStringLiteral("mnuFileSave"));
     mnuFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
     QAction* mnuFileSep = mnuFile->addSeparator();
     mnuFileSep->setObjectName(QStringLiteral("mnuFileSep"));
 
-    QAction* mnuFileExit = mnuFile->addAction(QStringLiteral("&Exit"), this,
-                                              &frmEditor::mnuFileExit_Click);
+    QAction* mnuFileExit =
+        mnuFile->addAction(QStringLiteral("&Exit"), this, &frmEditor::mnuFileExit_Click);
     mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
 
-    QAction* mnuFileAbout = menuBar()->addAction(QStringLiteral("&About"), this,
-                                                 &frmEditor::mnuFileAbout_Click);
+    QAction* mnuFileAbout =
+        menuBar()->addAction(QStringLiteral("&About"), this, &frmEditor::mnuFileAbout_Click);
     mnuFileAbout->setObjectName(QStringLiteral("mnuFileAbout"));
 }
 
-QLineEdit* frmEditor::lineEdit(BoxId id) const { return m_lineEdits.at(fieldIndex(id)); }
+QLineEdit* frmEditor::lineEdit(BoxId id) const
+{
+    return m_lineEdits.at(fieldIndex(id));
+}
 
-zorvak::TextBox& frmEditor::box(BoxId id) { return m_boxes.at(fieldIndex(id)); }
+zorvak::TextBox& frmEditor::box(BoxId id)
+{
+    return m_boxes.at(fieldIndex(id));
+}
 
-void frmEditor::showBusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+void frmEditor::showBusyPointer()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
 
-void frmEditor::restorePointer() { QApplication::restoreOverrideCursor(); }
+void frmEditor::restorePointer()
+{
+    QApplication::restoreOverrideCursor();
+}
 
 QFont frmEditor::editorFont()
 {
@@ -182,8 +193,7 @@ QString frmEditor::aboutText()
 {
     return QStringLiteral("This program can edit ZSNES states only.\n"
                           "\n"
-                          "Written by the Zorvak Save State Editor developers.\n"
-                          ZORVAK_HOMEPAGE);
+                          "Written by the Zorvak Save State Editor developers.\n" ZORVAK_HOMEPAGE);
 }
 
 void frmEditor::mnuFileLoad_Click()
@@ -200,9 +210,15 @@ void frmEditor::mnuFileLoad_Click()
     report(result);
 }
 
-void frmEditor::mnuFileSave_Click() { report(m_process.SaveState(m_stateFileName.toStdString())); }
+void frmEditor::mnuFileSave_Click()
+{
+    report(m_process.SaveState(m_stateFileName.toStdString()));
+}
 
-void frmEditor::mnuFileExit_Click() { close(); }
+void frmEditor::mnuFileExit_Click()
+{
+    close();
+}
 
 void frmEditor::mnuFileAbout_Click()
 {
@@ -225,6 +241,12 @@ void frmEditor::holdMeter(BoxId id, MeterBar& bar)
     bar.setMeterValue(zorvak::textToBarValue(meterBox.text()));
 }
 
-void frmEditor::txtLife_Change() { holdMeter({BoxName::Life}, *m_pbLife); }
+void frmEditor::txtLife_Change()
+{
+    holdMeter({BoxName::Life}, *m_pbLife);
+}
 
-void frmEditor::txtPower_Change() { holdMeter({BoxName::Power}, *m_pbPower); }
+void frmEditor::txtPower_Change()
+{
+    holdMeter({BoxName::Power}, *m_pbPower);
+}
