@@ -4,7 +4,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-ensure_prerequisites
+ensure_prerequisites libbenchmark-dev python3
 configure_and_build "$ROOT/build-bench" -DCMAKE_BUILD_TYPE=Release -DZORVAK_BUILD_TESTS=OFF >/dev/null
 
 results="$(mktemp)"

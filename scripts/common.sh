@@ -4,13 +4,18 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${JOBS:-2}"
 
-# Debian packages the build and the tests need.
+# Debian packages the editor's build needs.
 REQUIRED_PACKAGES=(
     cmake
     g++
     make
     qt6-base-dev
     fonts-liberation
+)
+
+# Further packages for the tests: the validators of the desktop files, the Debian package's
+# tools, and Google Benchmark, so that the benchmarks are compiled with everything else.
+TEST_PACKAGES=(
     desktop-file-utils
     appstream
     dpkg-dev

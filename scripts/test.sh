@@ -5,7 +5,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-ensure_prerequisites "${FUZZ_PACKAGES[@]}"
+ensure_prerequisites "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 
 echo "== Fuzzing the text rules"
 "$ROOT/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"

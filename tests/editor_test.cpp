@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "FailingByteFile.h"
 #include "MeterBar.h"
 #include "StateFixture.h"
 
@@ -38,6 +39,7 @@ private slots:
     void cancelledLoadKeepsBoxesAndSaveTarget();
     void failedLoadKeepsBoxesAndSaveTarget();
     void failedSaveIsReportedAndKeepsTheBoxes();
+    void writeFailingPartWayIsReported();
     void outOfRangeBoxIsNamedAndNothingSaved();
     void saveWritesTheBoxesBack();
     void about();
@@ -333,6 +335,26 @@ void EditorTest::failedSaveIsReportedAndKeepsTheBoxes()
     QVERIFY(editor.messages[0].pointerRestored);
     QCOMPARE(editor.texts(), typed);
     QVERIFY(!QFileInfo::exists(stateA()));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void EditorTest::writeFailingPartWayIsReported()
+{
+    FailingByteFile file;
+    EditorFixture editor(&file);
+    editor.load(stateA());
+    editor.setTexts(typed);
+    file.failAt(FailingByteFile::Step::Transfer, 5, "No space left on device");
+
+    editor.save();
+
+    QCOMPARE(editor.messages.size(), 1);
+    QCOMPARE(editor.messages[0].icon, QMessageBox::Warning);
+    QCOMPARE(editor.messages[0].text, "Cannot write file " + native(stateA()) +
+                                          ":\nNo space left on device. The file may be partly "
+                                          "written.");
+    QVERIFY(editor.messages[0].pointerRestored);
+    QCOMPARE(editor.texts(), typed);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
