@@ -15,9 +15,8 @@ bool FailingByteFile::failsNow(Step step, int transfer)
 
 bool FailingByteFile::open(const std::string& path, Access access)
 {
-    ++opens;
     calls.emplace_back("open");
-    transfers = 0;
+    m_transfers = 0;
     if (failsNow(Step::Open))
         return false;
     return m_file.open(path, access);
@@ -34,7 +33,7 @@ bool FailingByteFile::size(std::uint64_t& bytes)
 bool FailingByteFile::readByte(std::uint64_t offset, std::uint8_t& byte)
 {
     calls.emplace_back("read");
-    if (failsNow(Step::Transfer, transfers++))
+    if (failsNow(Step::Transfer, m_transfers++))
         return false;
     return m_file.readByte(offset, byte);
 }
@@ -42,9 +41,8 @@ bool FailingByteFile::readByte(std::uint64_t offset, std::uint8_t& byte)
 bool FailingByteFile::writeByte(std::uint64_t offset, std::uint8_t byte)
 {
     calls.emplace_back("write");
-    if (failsNow(Step::Transfer, transfers++))
+    if (failsNow(Step::Transfer, m_transfers++))
         return false;
-    ++writes;
     return m_file.writeByte(offset, byte);
 }
 
@@ -64,6 +62,11 @@ bool FailingByteFile::close()
     if (failsNow(Step::Close))
         return false;
     return closed;
+}
+
+int FailingByteFile::count(const std::string& call) const
+{
+    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
 std::string FailingByteFile::errorString() const

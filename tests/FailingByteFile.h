@@ -3,6 +3,7 @@
 #include "ByteFile.h"
 #include "StateFile.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,16 +26,15 @@ public:
     bool isOpen() const override { return m_file.isOpen(); }
     std::string errorString() const override;
 
-    int opens = 0;
-    int transfers = 0;
-    int writes = 0;
     // Every call, in order: "open", "size", "read", "write", "flush", "close".
     std::vector<std::string> calls;
+    int count(const std::string& call) const;
 
 private:
     bool failsNow(Step step, int transfer = 0);
 
     zorvak::StateFile m_file;
+    int m_transfers = 0; // since the last open
     Step m_failStep = Step::None;
     int m_failTransfer = 0;
     std::string m_reason;

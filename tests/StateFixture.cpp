@@ -48,6 +48,11 @@ FieldBytes sampleFieldBytes()
     return {0, 1, 99, 100, 255, 7, 12, 34, 56, 78, 90, 200, 48, 30, 59, 3, 5};
 }
 
+FieldBytes typedFieldBytes()
+{
+    return {9, 8, 7, 6, 5, 4, 3, 2, 1, 10, 11, 12, 13, 14, 15, 16, 17};
+}
+
 std::vector<std::string> textsOf(const FieldBytes& bytes)
 {
     std::vector<std::string> texts;

@@ -28,3 +28,6 @@ std::vector<std::string> textsOf(const FieldBytes& bytes);
 
 // Byte values that show every digit count and both ends of the range.
 FieldBytes sampleFieldBytes();
+
+// Values a person types over a loaded sample state: each differs from the sample's.
+FieldBytes typedFieldBytes();

@@ -55,9 +55,6 @@ private:
 
 namespace {
 
-const QStringList typed{"9",  "8",  "7",  "6",  "5",  "4",  "3",  "2", "1",
-                        "10", "11", "12", "13", "14", "15", "16", "17"};
-
 QStringList shownTexts(const FieldBytes& bytes)
 {
     QStringList texts;
@@ -65,6 +62,8 @@ QStringList shownTexts(const FieldBytes& bytes)
         texts << QString::number(byte);
     return texts;
 }
+
+const QStringList typed = shownTexts(typedFieldBytes());
 
 } // namespace
 
@@ -390,9 +389,7 @@ void EditorTest::saveWritesTheBoxesBack()
     editor.save();
 
     QVERIFY(editor.messages.isEmpty());
-    FieldBytes expected{};
-    for (std::size_t i = 0; i < zorvak::fieldCount; ++i)
-        expected[i] = static_cast<std::uint8_t>(typed[qsizetype(i)].toInt());
+    FieldBytes expected = typedFieldBytes();
     expected[0] = 7;
     const QByteArray saved = readWholeFile(stateA());
     QCOMPARE(saved.size(), original.size());

@@ -20,8 +20,7 @@ using Outcome = Result::Outcome;
 
 namespace {
 
-const std::vector<std::string> typedTexts{"9",  "8",  "7",  "6",  "5",  "4",  "3",  "2", "1",
-                                          "10", "11", "12", "13", "14", "15", "16", "17"};
+const std::vector<std::string> typedTexts = textsOf(typedFieldBytes());
 
 std::string nameOf(const QString& path)
 {
@@ -116,10 +115,7 @@ void HostileFilesTest::linkToAStateLoadsAndSavesThroughTheLink()
     QVERIFY(process.SaveState(nameOf(link)).succeeded());
 
     QVERIFY(QFileInfo(link).isSymLink());
-    FieldBytes expected{};
-    for (std::size_t i = 0; i < fieldCount; ++i)
-        expected[i] = static_cast<std::uint8_t>(std::stoi(typedTexts[i]));
-    QVERIFY(readWholeFile(target) == makeState(expected));
+    QVERIFY(readWholeFile(target) == makeState(typedFieldBytes()));
 }
 
 void HostileFilesTest::nameWithSpacesAndNonAsciiCharacters()

@@ -19,8 +19,7 @@ Q_DECLARE_METATYPE(Step)
 
 namespace {
 
-const std::vector<std::string> typedTexts{"9",  "8",  "7",  "6",  "5",  "4",  "3",  "2", "1",
-                                          "10", "11", "12", "13", "14", "15", "16", "17"};
+const std::vector<std::string> typedTexts = textsOf(typedFieldBytes());
 
 } // namespace
 
@@ -144,10 +143,7 @@ void ProcessTest::saveChangesOnlyTheSeventeenBytes()
 
     const QByteArray saved = readWholeFile(statePath());
     QCOMPARE(saved.size(), original.size());
-    FieldBytes expected{};
-    for (std::size_t i = 0; i < fieldCount; ++i)
-        expected[i] = static_cast<std::uint8_t>(std::stoi(typedTexts[i]));
-    QVERIFY(saved == makeState(expected));
+    QVERIFY(saved == makeState(typedFieldBytes()));
     QCOMPARE(m_boxes.texts(), typedTexts);
 }
 
@@ -209,7 +205,7 @@ void ProcessTest::outOfRangeTextSavesNothing()
 
     QCOMPARE(result.outcome, Outcome::Refused);
     QCOMPARE(QString::fromStdString(result.message), message);
-    QCOMPARE(file.writes, 0);
+    QCOMPARE(file.count("write"), 0);
     QVERIFY(readWholeFile(statePath()) == original);
     QCOMPARE(m_boxes.texts(), typed);
 }
@@ -381,7 +377,7 @@ void ProcessTest::failedSaveIsReported()
     Process process(m_boxes, file);
     QVERIFY(process.LoadState(stateName()).succeeded());
     m_boxes.setTexts(typedTexts);
-    const int opensBefore = file.opens;
+    const int opensBefore = file.count("open");
     file.failAt(step, transfer);
 
     const Result result = process.SaveState(stateName());
@@ -391,7 +387,7 @@ void ProcessTest::failedSaveIsReported()
              "Cannot write file " + QDir::toNativeSeparators(statePath()) +
                  ":\nInput/output error (injected). " +
                  (anyWritten ? "The file may be partly written." : "Nothing was saved."));
-    QCOMPARE(file.opens, opensBefore + 1); // no reload after a failure
+    QCOMPARE(file.count("open"), opensBefore + 1); // no reload after a failure
     QCOMPARE(m_boxes.texts(), typedTexts);
     QCOMPARE(m_boxes.busyDepth, 0);
     QVERIFY(!file.isOpen());
