@@ -34,6 +34,8 @@ std::string cannotWrite(const std::string& fileName, const std::string& reason,
 
 const char* const nothingSaved = "Nothing was saved.";
 const char* const partlyWritten = "The file may be partly written.";
+const char* const savedButNotReadBack =
+    "The values were saved. Only reading them back failed, so the boxes show them as typed.";
 
 // Keeps a quoted text short enough for a message, cutting only between UTF-8 characters.
 std::string quoted(const std::string& text)
@@ -126,7 +128,11 @@ Result Process::SaveState(const std::string& fileName)
         if (!m_file.close())
             return Result::failed(cannotWrite(fileName, m_file.errorString(), partlyWritten));
     }
-    return LoadState(fileName);
+    // The save itself succeeded; say so, so a failed read-back is not taken for a lost save.
+    Result reloaded = LoadState(fileName);
+    if (reloaded.outcome == Result::Outcome::Refused || reloaded.outcome == Result::Outcome::Failed)
+        return Result::failed(std::string(savedButNotReadBack) + "\n" + reloaded.message);
+    return reloaded;
 }
 
 void Process::LimitBox(TextBox& box, std::int16_t limit)

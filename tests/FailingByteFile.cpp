@@ -1,15 +1,17 @@
 #include "FailingByteFile.h"
 
-void FailingByteFile::failAt(Step step, int transfer, std::string reason)
+void FailingByteFile::failAt(Step step, int nth, std::string reason)
 {
     m_failStep = step;
-    m_failTransfer = transfer;
+    m_failNth = nth;
+    m_opens = 0;
     m_reason = std::move(reason);
 }
 
-bool FailingByteFile::failsNow(Step step, int transfer)
+bool FailingByteFile::failsNow(Step step, int nth)
 {
-    m_failed = step == m_failStep && (step != Step::Transfer || transfer == m_failTransfer);
+    const bool counted = step == Step::Open || step == Step::Transfer;
+    m_failed = step == m_failStep && (!counted || nth == m_failNth);
     return m_failed;
 }
 
@@ -17,7 +19,7 @@ bool FailingByteFile::open(const std::string& path, Access access)
 {
     calls.emplace_back("open");
     m_transfers = 0;
-    if (failsNow(Step::Open))
+    if (failsNow(Step::Open, m_opens++))
         return false;
     return m_file.open(path, access);
 }

@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
-// A file on disk that fails on demand: at its open, its size, its n-th transfer (a read or
-// a write, counted from 0), its flush or its close. Everything before the failure really
+// A file on disk that fails on demand: at its n-th open (counted from 0 after failAt), its
+// size, its n-th transfer since the open (a read or a write, counted from 0), its flush or
+// its close. Everything before the failure really
 // happens, so the tests see what a failure at that point leaves behind.
 class FailingByteFile final : public zorvak::ByteFile {
 public:
     enum class Step { None, Open, Size, Transfer, Flush, Close };
 
     // `reason` is what errorString() then says, as the system would.
-    void failAt(Step step, int transfer = 0, std::string reason = "Input/output error (injected)");
+    void failAt(Step step, int nth = 0, std::string reason = "Input/output error (injected)");
 
     bool open(const std::string& path, Access access) override;
     bool size(std::uint64_t& bytes) override;
@@ -31,12 +32,13 @@ public:
     int count(const std::string& call) const;
 
 private:
-    bool failsNow(Step step, int transfer = 0);
+    bool failsNow(Step step, int nth = 0);
 
     zorvak::StateFile m_file;
+    int m_opens = 0;     // since failAt
     int m_transfers = 0; // since the last open
     Step m_failStep = Step::None;
-    int m_failTransfer = 0;
+    int m_failNth = 0;
     std::string m_reason;
     bool m_failed = false;
 };

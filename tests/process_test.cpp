@@ -49,6 +49,7 @@ private slots:
     void failedSaveIsReported_data();
     void failedSaveIsReported();
     void saveFlushesBeforeItCloses();
+    void failedReadBackSaysTheValuesWereSaved();
 
 private:
     QString statePath() const { return m_dir.filePath(QStringLiteral("zorvak.zs1")); }
@@ -411,6 +412,27 @@ void ProcessTest::saveFlushesBeforeItCloses()
     expected.insert(expected.end(), fieldCount, "read");
     expected.emplace_back("close");
     QCOMPARE(file.calls, expected);
+}
+
+void ProcessTest::failedReadBackSaysTheValuesWereSaved()
+{
+    writeWholeFile(statePath(), makeState(sampleFieldBytes()));
+    FailingByteFile file;
+    Process process(m_boxes, file);
+    QVERIFY(process.LoadState(stateName()).succeeded());
+    m_boxes.setTexts(typedTexts);
+    file.failAt(Step::Open, 1); // the save's own open works, the reload's fails
+
+    const Result result = process.SaveState(stateName());
+
+    QCOMPARE(result.outcome, Outcome::Failed);
+    QCOMPARE(QString::fromStdString(result.message),
+             "The values were saved. Only reading them back failed, so the boxes show them as "
+             "typed.\nCannot read file " +
+                 QDir::toNativeSeparators(statePath()) + ":\nInput/output error (injected).");
+    QVERIFY(readWholeFile(statePath()) == makeState(typedFieldBytes()));
+    QCOMPARE(m_boxes.texts(), typedTexts);
+    QCOMPARE(m_boxes.busyDepth, 0);
 }
 
 QTEST_GUILESS_MAIN(ProcessTest)
