@@ -242,8 +242,8 @@ public:
 // window showing the same things costs Qt.
 std::unique_ptr<QMainWindow> makeControlsWindow()
 {
-    QApplication::setFont(frmEditor::editorFont());
     auto window = std::make_unique<QMainWindow>();
+    window->setFont(frmEditor::editorFont());
     QMenu* file = window->menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("&Load"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     file->addAction(QStringLiteral("&Save"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -280,7 +280,6 @@ int runChildWindow(int argc, char** argv, const std::string& mode)
     if (mode == "controls") {
         window = makeControlsWindow();
     } else if (mode == "editor") {
-        QApplication::setFont(frmEditor::editorFont()); // as main() does
         auto editorWindow = std::make_unique<frmEditor>();
         const std::string state = argv[2];
         editorWindow->setFileNameAsker(

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,7 @@ private slots:
     void outOfRangeBoxIsNamedAndNothingSaved();
     void saveWritesTheBoxesBack();
     void about();
+    void messagesArePlainTextInTheDesktopsFont();
     void exitClosesTheWindow();
 
 private:
@@ -412,6 +414,33 @@ void EditorTest::about()
     QCOMPARE(lines[1], QString());
     QVERIFY(!lines[2].isEmpty());
     QVERIFY(lines[3].startsWith(QStringLiteral("https://")));
+}
+
+void EditorTest::messagesArePlainTextInTheDesktopsFont()
+{
+    const QFont desktopFont = QApplication::font();
+    QFont largeText = desktopFont;
+    largeText.setPointSizeF(16);
+    QApplication::setFont(largeText); // a person who set larger text
+    EditorFixture editor;
+    const QString markup = m_dir.filePath(QStringLiteral("<b>bold<b> & <i>co.zst"));
+    writeWholeFile(markup, makeState(sampleFieldBytes(), 100));
+
+    editor.load(markup);
+
+    QCOMPARE(editor.messages.size(), 1);
+    const QString text = editor.messages[0].text;
+    QVERIFY2(text.startsWith("Cannot read file " + native(markup) + ":\nIt is only 100 bytes"),
+             qPrintable(text));
+    const auto box = frmEditor::createMessageBox(editor.window.get(), QMessageBox::Warning,
+                                                 editor.messages[0].title, text);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->font().pointSizeF(), 16.0);
+    QFileDialog dialog(editor.window.get());
+    QCOMPARE(dialog.font().pointSizeF(), 16.0);
+    QCOMPARE(editor.window->font().pointSizeF(), 8.25); // the window keeps its own font
+    QApplication::setFont(desktopFont);
 }
 
 void EditorTest::exitClosesTheWindow()

@@ -41,7 +41,6 @@ int main(int argc, char* argv[])
     }
     state.close();
 
-    QApplication::setFont(frmEditor::editorFont());
     frmEditor editor;
     QString failure;
     editor.setFileNameAsker(

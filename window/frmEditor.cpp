@@ -40,8 +40,7 @@ QString askOpenFileName(QWidget* parent, const QString& title, const QString& fo
 void showMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                     const QString& text)
 {
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-    box.exec();
+    frmEditor::createMessageBox(parent, icon, title, text)->exec();
 }
 
 } // namespace
@@ -78,13 +77,16 @@ void frmEditor::createControls()
     setCentralWidget(client);
 
     std::vector<std::pair<int, QLineEdit*>> focusOrder;
-    std::vector<QLabel*> labels;
+    std::vector<std::pair<QLabel*, BoxId>> labels;
     for (const ControlRow& row : controlTable) {
         QWidget* widget = nullptr;
         switch (row.kind) {
         case ControlKind::Label: {
-            auto* label = new QLabel(QString::fromUtf8(row.caption), client);
-            labels.push_back(label);
+            const std::string_view caption = row.caption();
+            auto* label =
+                new QLabel(QString::fromUtf8(caption.data(), qsizetype(caption.size())), client);
+            label->setTextFormat(Qt::PlainText);
+            labels.emplace_back(label, row.box);
             widget = label;
             break;
         }
@@ -108,11 +110,8 @@ void frmEditor::createControls()
     }
 
     // Each label names the box of its field, for screen readers and for the label's tooltip.
-    for (QLabel* label : labels) {
-        const auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) {
-            return label->text() == QString::fromUtf8(f.caption.data(), f.caption.size());
-        });
-        QLineEdit* edit = m_lineEdits[fieldIndex(field->box)];
+    for (const auto& [label, boxId] : labels) {
+        QLineEdit* edit = lineEdit(boxId);
         label->setBuddy(edit);
         edit->setAccessibleName(label->text());
     }
@@ -187,6 +186,15 @@ QFont frmEditor::editorFont()
     // label widths were made for, which would cut off "Remote Ammo #1" before its number.
     font.setLetterSpacing(QFont::PercentageSpacing, 95);
     return font;
+}
+
+std::unique_ptr<QMessageBox> frmEditor::createMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                                         const QString& title, const QString& text)
+{
+    auto box = std::make_unique<QMessageBox>(icon, title, text, QMessageBox::Ok, parent);
+    // File names and typed texts are shown as they are, never taken for markup.
+    box->setTextFormat(Qt::PlainText);
+    return box;
 }
 
 QString frmEditor::aboutText()

@@ -46,6 +46,9 @@ public:
     MeterBar* pbPower() const { return m_pbPower; }
 
     static QString aboutText();
+    // A message box that shows its text as plain text, in the desktop's font.
+    static std::unique_ptr<QMessageBox> createMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                                         const QString& title, const QString& text);
     // Arial 8.25 pt, the font of the whole window.
     static QFont editorFont();
 
