@@ -170,6 +170,36 @@ bool StateFile::close()
 
 #else
 
+namespace {
+
+struct FileStatus {
+    bool regular = false;
+    bool folder = false;
+    std::uint64_t size = 0;
+};
+
+bool fileStatus(int fd, FileStatus& status)
+{
+#ifdef __linux__
+    // Asks for the type and size only: a query of the timestamps makes Linux give every
+    // later write a fine-grained time, and each save's flush then costs a journal commit.
+    struct statx extended {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &extended) == 0) {
+        status = {S_ISREG(extended.stx_mode), S_ISDIR(extended.stx_mode), extended.stx_size};
+        return true;
+    }
+    // Some sandboxes refuse statx (EPERM) and old kernels lack it (ENOSYS): fstat still answers.
+#endif
+    struct stat plain {};
+    if (::fstat(fd, &plain) != 0)
+        return false;
+    status = {S_ISREG(plain.st_mode), S_ISDIR(plain.st_mode),
+              static_cast<std::uint64_t>(plain.st_size)};
+    return true;
+}
+
+} // namespace
+
 bool StateFile::failWithSystemError()
 {
     return fail(std::strerror(errno));
@@ -193,35 +223,17 @@ bool StateFile::open(const std::string& path, Access access)
     if (fd < 0)
         return errno == EISDIR ? fail(folder) : failWithSystemError();
 
-    bool regular = false;
-    bool folderOpened = false;
-#ifdef __linux__
-    // Asks for the type and size only: a query of the timestamps makes Linux give every
-    // later write a fine-grained time, and each save's flush then costs a journal commit.
-    struct statx status {};
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &status) != 0) {
+    FileStatus status{};
+    if (!fileStatus(fd, status)) {
         failWithSystemError();
         ::close(fd);
         return false;
     }
-    regular = S_ISREG(status.stx_mode);
-    folderOpened = S_ISDIR(status.stx_mode);
-    m_size = status.stx_size;
-#else
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        failWithSystemError();
+    if (!status.regular) {
         ::close(fd);
-        return false;
+        return fail(status.folder ? folder : notRegularFile);
     }
-    regular = S_ISREG(status.st_mode);
-    folderOpened = S_ISDIR(status.st_mode);
-    m_size = static_cast<std::uint64_t>(status.st_size);
-#endif
-    if (!regular) {
-        ::close(fd);
-        return fail(folderOpened ? folder : notRegularFile);
-    }
+    m_size = status.size;
     // O_NONBLOCK stays set: it has no effect on the reads and writes of a regular file.
     m_fd = fd;
     return true;

@@ -14,6 +14,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <cerrno>
+#include <sys/syscall.h>
+#endif
 
 using namespace zorvak;
 using Outcome = Result::Outcome;
@@ -28,6 +32,26 @@ std::string nameOf(const QString& path)
 }
 
 } // namespace
+
+#ifdef __linux__
+namespace {
+int refuseStatxWith = 0; // an errno, or 0 to let statx through
+int statxCalls = 0;
+} // namespace
+
+// Takes the place of the C library's statx in this executable, so a test can refuse it the
+// way some sandboxes and old kernels do.
+extern "C" int statx(int dirfd, const char* path, int flags, unsigned int mask,
+                     struct statx* buffer) noexcept
+{
+    ++statxCalls;
+    if (refuseStatxWith != 0) {
+        errno = refuseStatxWith;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_statx, dirfd, path, flags, mask, buffer));
+}
+#endif
 
 // Files that are not what a state should be, or that change under the editor: each gives a
 // clear message and changes nothing.
@@ -44,6 +68,8 @@ private slots:
     void readOnlySinceTheLoadSavesNothing();
     void readOnlyFileForAnOrdinaryUser();
     void sparseFourGibibyteState();
+    void refusedStatxFallsBackToFstat_data();
+    void refusedStatxFallsBackToFstat();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -59,6 +85,10 @@ void HostileFilesTest::init()
     QVERIFY(m_dir->isValid());
     m_boxes = FakeBoxSet();
     m_boxes.setTexts(typedTexts);
+#ifdef __linux__
+    refuseStatxWith = 0;
+    statxCalls = 0;
+#endif
 }
 
 void HostileFilesTest::fifoIsRefusedWithoutWaiting()
@@ -208,6 +238,45 @@ void HostileFilesTest::sparseFourGibibyteState()
     struct stat status {};
     QCOMPARE(::stat(QFile::encodeName(state).constData(), &status), 0);
     QVERIFY2(status.st_blocks * 512 < 1024 * 1024, "the save filled in the sparse file");
+#endif
+}
+
+void HostileFilesTest::refusedStatxFallsBackToFstat_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addRow("refused by a sandbox") << EPERM;
+    QTest::addRow("unknown to an old kernel") << ENOSYS;
+}
+
+void HostileFilesTest::refusedStatxFallsBackToFstat()
+{
+#ifndef __linux__
+    QSKIP("statx is Linux's own");
+#else
+    QFETCH(int, error);
+    const QString state = path(QStringLiteral("state.zs1"));
+    const QString shortState = path(QStringLiteral("short.zs1"));
+    const QString folder = path(QStringLiteral("folder.zst"));
+    writeWholeFile(state, makeState(sampleFieldBytes()));
+    writeWholeFile(shortState, makeState(sampleFieldBytes(), 100));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("folder.zst")));
+    refuseStatxWith = error;
+    Process process(m_boxes, m_disk);
+
+    QVERIFY(process.LoadState(nameOf(state)).succeeded());
+    QCOMPARE(m_boxes.texts(), textsOf(sampleFieldBytes()));
+    m_boxes.setTexts(typedTexts);
+    QVERIFY(process.SaveState(nameOf(state)).succeeded());
+    QVERIFY(readWholeFile(state) == makeState(typedFieldBytes()));
+
+    const Result tooShort = process.LoadState(nameOf(shortState));
+    QCOMPARE(tooShort.outcome, Outcome::Refused);
+    QVERIFY2(tooShort.message.find("only 100 bytes long") != std::string::npos,
+             tooShort.message.c_str());
+    const Result ofFolder = process.LoadState(nameOf(folder));
+    QVERIFY2(ofFolder.message.find("It is a folder") != std::string::npos,
+             ofFolder.message.c_str());
+    QVERIFY(statxCalls > 0);
 #endif
 }
 
