@@ -1,8 +1,12 @@
-# Shared by run.sh and test.sh: installs what is missing, then configures and builds.
+# Shared by the scripts: installs what is missing, then configures and builds.
 # shellcheck shell=bash
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${JOBS:-2}"
+
+# The oldest versions the build accepts (Debian 12 and Ubuntu 24.04 have them, or newer).
+CMAKE_NEEDED=3.25
+QT_NEEDED=6.4
 
 # Debian packages the editor's build needs.
 REQUIRED_PACKAGES=(
@@ -14,11 +18,13 @@ REQUIRED_PACKAGES=(
 )
 
 # Further packages for the tests: the validators of the desktop files, the Debian package's
-# tools, and Google Benchmark, so that the benchmarks are compiled with everything else.
+# tools (`file` is how CPack reads the binary's dependencies), and Google Benchmark, so that
+# the benchmarks are compiled with everything else.
 TEST_PACKAGES=(
     desktop-file-utils
     appstream
     dpkg-dev
+    file
     python3
     libbenchmark-dev
 )
@@ -42,8 +48,49 @@ is_installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
 
+# The version apt would install, or nothing when the release has no such package (or apt's
+# lists are empty). Needs no root.
+candidate_version() {
+    apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: *//p' | grep -v '^(none)$' || true
+}
+
+# version_at_least FOUND NEEDED
+version_at_least() {
+    [ "$(printf '%s\n%s\n' "$2" "$1" | sort -V | head -n 1)" = "$2" ]
+}
+
+# too_old WHAT FOUND NEEDED: stops with a message when FOUND is older than NEEDED.
+too_old() {
+    local what="$1" found="$2" needed="$3"
+    [ -n "$found" ] || return 0
+    found="${found#*:}" # a Debian epoch, as in 1:3.28
+    found="${found%%[-+~]*}"
+    if ! version_at_least "$found" "$needed"; then
+        echo "This system has $what $found, and the editor needs $what $needed or newer." >&2
+        echo "Debian 12 and Ubuntu 24.04 or later have it; elsewhere install it first (see README.md)." >&2
+        exit 1
+    fi
+}
+
+# Checks CMake and Qt before anything is installed: what is installed, else what apt offers.
+check_versions() {
+    local cmake_version qt_version
+    if command -v cmake >/dev/null 2>&1; then
+        cmake_version="$(cmake --version | sed -n '1s/^cmake version //p')"
+    elif command -v apt-cache >/dev/null 2>&1; then
+        cmake_version="$(candidate_version cmake)"
+    fi
+    too_old CMake "${cmake_version:-}" "$CMAKE_NEEDED"
+    if is_installed qt6-base-dev; then
+        qt_version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
+    elif command -v apt-cache >/dev/null 2>&1; then
+        qt_version="$(candidate_version qt6-base-dev)"
+    fi
+    too_old Qt "${qt_version:-}" "$QT_NEEDED"
+}
+
 # install_missing_packages NAME... ; a name that starts with "?" is installed only where the
-# release has such a package.
+# release has such a package. apt-get update runs only when something will be installed.
 install_missing_packages() {
     local missing=() optional=() package
     for package in "$@"; do
@@ -53,25 +100,30 @@ install_missing_packages() {
             is_installed "$package" || missing+=("$package")
         fi
     done
-    [ ${#missing[@]} -eq 0 ] && [ ${#optional[@]} -eq 0 ] && return 0
+    local wanted=("${missing[@]}")
+    for package in "${optional[@]}"; do
+        [ -n "$(candidate_version "$package")" ] && wanted+=("$package")
+    done
+    [ ${#wanted[@]} -eq 0 ] && return 0
     if ! command -v apt-get >/dev/null 2>&1; then
-        echo "Missing: ${missing[*]} ${optional[*]}. Install CMake 3.25+, a C++20 compiler and Qt 6.4+ (see README.md)." >&2
+        echo "Missing: ${wanted[*]}. Install CMake $CMAKE_NEEDED+, a C++20 compiler and Qt $QT_NEEDED+ (see README.md)." >&2
         return 1
     fi
     as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    # Fresh lists may offer optional packages that empty or stale ones did not.
+    wanted=("${missing[@]}")
     for package in "${optional[@]}"; do
-        if apt-cache show "$package" >/dev/null 2>&1; then
-            missing+=("$package")
-        fi
+        [ -n "$(candidate_version "$package")" ] && wanted+=("$package")
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing ${missing[*]} ..."
+    [ ${#wanted[@]} -eq 0 ] && return 0
+    echo "Installing ${wanted[*]} ..."
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >/dev/null
+        "${wanted[@]}" >/dev/null
 }
 
 ensure_prerequisites() {
     if command -v dpkg-query >/dev/null 2>&1; then
+        check_versions
         install_missing_packages "${REQUIRED_PACKAGES[@]}" "$@"
     fi
 }

@@ -3,12 +3,13 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-ensure_prerequisites
-configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "There is no display to show the editor on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
-    echo "Run it from a desktop session, or under Xvfb: xvfb-run scripts/run.sh" >&2
+    echo "Run it from a desktop session, or under a virtual display:" >&2
+    echo "    sudo apt-get install xvfb && xvfb-run scripts/run.sh" >&2
     exit 1
 fi
+
+ensure_prerequisites
+configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 exec "$ROOT/build/window/zorvak-editor" "$@"

@@ -6,6 +6,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_prerequisites "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+# Everything the tests use was installed above: a tool still missing fails its test.
+export ZORVAK_REQUIRE_TEST_TOOLS=1
 
 echo "== Fuzzing the text rules"
 "$ROOT/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"

@@ -6,6 +6,8 @@ build_dir="$1"
 app_id="$2"
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/require_tools.sh"
+require_tools desktop-file-validate appstreamcli python3
 
 cmake --install "$build_dir" --prefix "$root/usr" >/dev/null
 

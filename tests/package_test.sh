@@ -7,6 +7,9 @@ build_dir="$1"
 app_id="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/require_tools.sh"
+# CPack reads the binary's dependencies with dpkg-shlibdeps, which needs `file`.
+require_tools cpack dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 (cd "$work" && cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work" >/dev/null)
