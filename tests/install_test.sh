@@ -23,6 +23,8 @@ done
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
 
+grep -q '<project_license>MIT</project_license>' "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+    fail "the metainfo names no project licence"
 grep -q "^Icon=$app_id\$" "$root/usr/share/applications/$app_id.desktop" || fail "desktop entry names another icon"
 grep -q '^Categories=.*Game;' "$root/usr/share/applications/$app_id.desktop" || fail "not in the Game category"
 grep -q '^Categories=.*Utility;' "$root/usr/share/applications/$app_id.desktop" || fail "not in the Utility category"

@@ -28,9 +28,17 @@ dpkg-deb -x "$deb" "$work/root"
 for file in usr/bin/zorvak-editor \
             "usr/share/applications/$app_id.desktop" \
             "usr/share/metainfo/$app_id.metainfo.xml" \
-            "usr/share/icons/hicolor/32x32/apps/$app_id.png"; do
+            "usr/share/icons/hicolor/32x32/apps/$app_id.png" \
+            usr/share/doc/zorvak-editor/copyright; do
     [ -f "$work/root/$file" ] || fail "$file is not in the package"
 done
+# The copyright file in Debian's machine-readable format, with the MIT terms in full.
+copyright="$work/root/usr/share/doc/zorvak-editor/copyright"
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: MIT' "$copyright" || fail "the copyright file does not name MIT"
+grep -qx ' Permission is hereby granted, free of charge, to any person obtaining a copy' "$copyright" &&
+    grep -qx ' SOFTWARE.' "$copyright" || fail "the copyright file lacks the MIT terms"
 desktop-file-validate "$work/root/usr/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/$app_id.metainfo.xml" >/dev/null
 echo "package: $(basename "$deb") unpacks with every file"
