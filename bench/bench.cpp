@@ -282,10 +282,7 @@ int runChildWindow(int argc, char** argv, const std::string& mode)
     } else if (mode == "editor") {
         auto editorWindow = std::make_unique<frmEditor>();
         const std::string state = argv[2];
-        editorWindow->setFileNameAsker(
-            [&](QWidget*, const QString&, const QString&, const QString&) {
-                return QString::fromStdString(state);
-            });
+        editorWindow->setFileNameAsker([&](const zorvak::FileQuestion&) { return state; });
         editorWindow->mnuFileLoad_Click();
         window = std::move(editorWindow);
     } else {

@@ -8,12 +8,13 @@ JOBS="${JOBS:-2}"
 CMAKE_NEEDED=3.25
 QT_NEEDED=6.4
 
-# Debian packages the editor's build needs.
+# Debian packages the editor's build needs, its tests included (doctest is one header).
 REQUIRED_PACKAGES=(
     cmake
     g++
     make
     qt6-base-dev
+    doctest-dev
     fonts-liberation
 )
 

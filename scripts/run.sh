@@ -12,4 +12,4 @@ fi
 
 ensure_prerequisites
 configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-exec "$ROOT/build/window/zorvak-editor" "$@"
+exec "$ROOT/build/window-qt/zorvak-editor" "$@"

@@ -4,6 +4,7 @@
 #include "frmEditor.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -43,10 +44,11 @@ int main(int argc, char* argv[])
 
     frmEditor editor;
     QString failure;
-    editor.setFileNameAsker(
-        [&](QWidget*, const QString&, const QString&, const QString&) { return statePath; });
+    editor.setFileNameAsker([&](const zorvak::FileQuestion&) {
+        return QDir::toNativeSeparators(statePath).toStdString();
+    });
     editor.setMessageShower(
-        [&](QWidget*, QMessageBox::Icon, const QString&, const QString& text) { failure = text; });
+        [&](const zorvak::Message& message) { failure = QString::fromStdString(message.text); });
     editor.show();
     editor.mnuFileLoad_Click();
     if (!failure.isEmpty()) {

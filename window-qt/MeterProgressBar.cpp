@@ -1,9 +1,9 @@
-#include "MeterBar.h"
+#include "MeterProgressBar.h"
 
 #include <algorithm>
 #include <cmath>
 
-MeterBar::MeterBar(float high, QWidget* parent)
+MeterProgressBar::MeterProgressBar(float high, QWidget* parent)
     : QProgressBar(parent)
     , m_high(high)
 {
@@ -12,7 +12,7 @@ MeterBar::MeterBar(float high, QWidget* parent)
     setTextVisible(false);
 }
 
-void MeterBar::setMeterValue(float value)
+void MeterProgressBar::setMeterValue(float value)
 {
     m_value = std::isnan(value) ? 0.0F : std::clamp(value, low(), m_high);
     setValue(static_cast<int>(std::lround(static_cast<double>(m_value) * stepsPerUnit)));

@@ -59,7 +59,7 @@ run_setup() {
         setup "$source_dir" "$@" >"$work/output" 2>&1
 }
 
-all_required="cmake g++ make qt6-base-dev fonts-liberation"
+all_required="cmake g++ make qt6-base-dev doctest-dev fonts-liberation"
 
 # An old release: CMake too old, found among apt's candidates before anything is installed.
 printf '%s\n' g++ make >"$work/installed"

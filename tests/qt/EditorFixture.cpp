@@ -6,15 +6,17 @@
 EditorFixture::EditorFixture(zorvak::ByteFile* file)
     : window(std::make_unique<frmEditor>(file))
 {
-    window->setFileNameAsker(
-        [this](QWidget*, const QString& title, const QString& folder, const QString& filter) {
-            questions.append({title, folder, filter});
-            return answers.isEmpty() ? QString() : answers.takeFirst();
-        });
-    window->setMessageShower(
-        [this](QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text) {
-            messages.append({icon, title, text, QGuiApplication::overrideCursor() == nullptr});
-        });
+    window->setFileNameAsker([this](const zorvak::FileQuestion& question) {
+        questions.append({QString::fromStdString(question.title),
+                          QString::fromStdString(question.folder),
+                          QString::fromStdString(question.filterName)});
+        return answers.isEmpty() ? std::string() : answers.takeFirst().toStdString();
+    });
+    window->setMessageShower([this](const zorvak::Message& message) {
+        messages.append({message.icon, QString::fromStdString(message.title),
+                         QString::fromStdString(message.text),
+                         QGuiApplication::overrideCursor() == nullptr});
+    });
 }
 
 QStringList EditorFixture::texts() const

@@ -28,7 +28,7 @@ void HighDensityTest::everythingIsTwiceAsLarge()
     QCOMPARE(editor.window->centralWidget()->grab().size(), QSize(562, 482));
 
     QWidget* client = editor.window->centralWidget();
-    for (const ControlRow& row : controlTable) {
+    for (const zorvak::ControlRow& row : zorvak::controlTable) {
         auto* widget = client->findChild<QWidget*>(QString::fromLatin1(row.name));
         QVERIFY2(widget, row.name);
         // Device pixels: the table's twips over 7.5.

@@ -1,16 +1,13 @@
 #include "frmEditor.h"
 
 #include "ControlTable.h"
-#include "MeterBar.h"
-#include "MeterBarAccessible.h"
-#include "TextRules.h"
-#include "Version.h"
+#include "MeterProgressBar.h"
+#include "MeterProgressBarAccessible.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -22,25 +19,26 @@
 
 using zorvak::BoxId;
 using zorvak::BoxName;
+using zorvak::ControlKind;
+using zorvak::ControlRow;
 using zorvak::fieldCount;
 using zorvak::fieldIndex;
-using zorvak::fields;
 
 namespace {
 
-const QString messageTitle = QStringLiteral("Zorvak Save State Editor");
-const QString stateFilter = QStringLiteral("Zsnes States (*.zs*)");
-
-QString askOpenFileName(QWidget* parent, const QString& title, const QString& folder,
-                        const QString& filter)
+QString fromUtf8(std::string_view text)
 {
-    return QFileDialog::getOpenFileName(parent, title, folder, filter);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-void showMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                    const QString& text)
+// Qt works in device-independent pixels and scales them on high-density screens itself.
+constexpr int logicalDpi = 96;
+
+QRect pixelsOf(const ControlRow& row)
 {
-    frmEditor::createMessageBox(parent, icon, title, text)->exec();
+    return {zorvak::twipsToPixels(row.left, logicalDpi), zorvak::twipsToPixels(row.top, logicalDpi),
+            zorvak::twipsToPixels(row.width, logicalDpi),
+            zorvak::twipsToPixels(row.height, logicalDpi)};
 }
 
 } // namespace
@@ -48,19 +46,17 @@ void showMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& titl
 frmEditor::frmEditor(zorvak::ByteFile* file, QWidget* parent)
     : QMainWindow(parent)
     , m_diskFile(file ? nullptr : std::make_unique<zorvak::StateFile>())
-    , m_process(*this, file ? *file : *m_diskFile)
-    , m_askFileName(askOpenFileName)
-    , m_showMessage(showMessageBox)
+    , m_commands(*this, file ? *file : *m_diskFile, realDialogs())
 {
     static const bool accessibleBars = [] {
-        QAccessible::installFactory(MeterBarAccessible::create);
+        QAccessible::installFactory(MeterProgressBarAccessible::create);
         return true;
     }();
     Q_UNUSED(accessibleBars);
 
     setObjectName(QStringLiteral("frmEditor"));
     setWindowIcon(QIcon(QPixmap(zorvak_editor_xpm)));
-    setWindowTitle(QStringLiteral("Zorvak Save State Editor v" ZORVAK_VERSION_SHORT));
+    setWindowTitle(QString::fromUtf8(zorvak::windowCaption));
     setFont(editorFont());
 
     createControls();
@@ -70,56 +66,81 @@ frmEditor::frmEditor(zorvak::ByteFile* file, QWidget* parent)
 
 frmEditor::~frmEditor() = default;
 
+zorvak::Dialogs frmEditor::realDialogs()
+{
+    return {[this](const zorvak::FileQuestion& question) {
+                // Qt reads the pattern from the parentheses of the filter's name.
+                const QString chosen = QFileDialog::getOpenFileName(this, fromUtf8(question.title),
+                                                                    fromUtf8(question.folder),
+                                                                    fromUtf8(question.filterName));
+                return QDir::toNativeSeparators(chosen).toStdString();
+            },
+            [this](const zorvak::Message& message) { createMessageBox(this, message)->exec(); }};
+}
+
+void frmEditor::setFileNameAsker(decltype(zorvak::Dialogs::askFileName) asker)
+{
+    m_commands.setFileNameAsker(std::move(asker));
+}
+
+void frmEditor::setMessageShower(decltype(zorvak::Dialogs::showMessage) shower)
+{
+    m_commands.setMessageShower(std::move(shower));
+}
+
+QString frmEditor::stateFileName() const
+{
+    return QString::fromStdString(m_commands.stateFileName());
+}
+
 void frmEditor::createControls()
 {
     auto* client = new QWidget(this);
-    client->setFixedSize(twipsToPixels(clientWidthTwips), twipsToPixels(clientHeightTwips));
+    client->setFixedSize(zorvak::twipsToPixels(zorvak::clientWidthTwips, logicalDpi),
+                         zorvak::twipsToPixels(zorvak::clientHeightTwips, logicalDpi));
     setCentralWidget(client);
 
-    std::vector<std::pair<int, QLineEdit*>> focusOrder;
-    std::vector<std::pair<QLabel*, BoxId>> labels;
-    for (const ControlRow& row : controlTable) {
+    // Created in focus order, each label just before the box it names.
+    QLineEdit* previous = nullptr;
+    for (const ControlRow* row : zorvak::creationOrder()) {
         QWidget* widget = nullptr;
-        switch (row.kind) {
+        switch (row->kind) {
         case ControlKind::Label: {
-            const std::string_view caption = row.caption();
-            auto* label =
-                new QLabel(QString::fromUtf8(caption.data(), qsizetype(caption.size())), client);
+            auto* label = new QLabel(fromUtf8(row->caption()), client);
             label->setTextFormat(Qt::PlainText);
-            labels.emplace_back(label, row.box);
             widget = label;
             break;
         }
         case ControlKind::Box: {
             auto* edit = new QLineEdit(client);
-            m_lineEdits[fieldIndex(row.box)] = edit;
-            focusOrder.emplace_back(row.tabIndex, edit);
+            m_lineEdits[fieldIndex(row->box)] = edit;
+            if (previous)
+                setTabOrder(previous, edit);
+            previous = edit;
             widget = edit;
             break;
         }
         case ControlKind::Bar: {
-            auto* bar = new MeterBar(zorvak::meterLimit, client);
+            auto* bar = new MeterProgressBar(zorvak::meterLimit, client);
             bar->setFocusPolicy(Qt::NoFocus);
-            (std::string_view(row.name) == "pbLife" ? m_pbLife : m_pbPower) = bar;
+            (std::string_view(row->name) == "pbLife" ? m_pbLife : m_pbPower) = bar;
             widget = bar;
             break;
         }
         }
-        widget->setObjectName(QString::fromUtf8(row.name));
-        widget->setGeometry(twipsToPixels(row));
+        widget->setObjectName(QString::fromUtf8(row->name));
+        widget->setGeometry(pixelsOf(*row));
     }
 
-    // Each label names the box of its field, for screen readers and for the label's tooltip.
-    for (const auto& [label, boxId] : labels) {
-        QLineEdit* edit = lineEdit(boxId);
+    // Each label names the box of its field, for screen readers and for the label's buddy.
+    for (QLabel* label : client->findChildren<QLabel*>()) {
+        const auto row = std::find_if(
+            zorvak::controlTable.begin(), zorvak::controlTable.end(),
+            [&](const ControlRow& r) { return label->objectName() == QLatin1String(r.name); });
+        QLineEdit* edit = lineEdit(row->box);
         label->setBuddy(edit);
         edit->setAccessibleName(label->text());
     }
-
-    std::sort(focusOrder.begin(), focusOrder.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < focusOrder.size(); ++i)
-        setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
 
     m_boxes.reserve(fieldCount);
     for (QLineEdit* edit : m_lineEdits)
@@ -127,6 +148,8 @@ void frmEditor::createControls()
 
     m_pbLife->setAccessibleName(QStringLiteral("Life Energy"));
     m_pbPower->setAccessibleName(QStringLiteral("Power"));
+    m_lifeMeter.emplace(box({BoxName::Life}), *m_pbLife);
+    m_powerMeter.emplace(box({BoxName::Power}), *m_pbPower);
     connect(lineEdit({BoxName::Life}), &QLineEdit::textChanged, this, &frmEditor::txtLife_Change);
     connect(lineEdit({BoxName::Power}), &QLineEdit::textChanged, this, &frmEditor::txtPower_Change);
 }
@@ -188,39 +211,28 @@ QFont frmEditor::editorFont()
     return font;
 }
 
-std::unique_ptr<QMessageBox> frmEditor::createMessageBox(QWidget* parent, QMessageBox::Icon icon,
-                                                         const QString& title, const QString& text)
+std::unique_ptr<QMessageBox> frmEditor::createMessageBox(QWidget* parent,
+                                                         const zorvak::Message& message)
 {
-    auto box = std::make_unique<QMessageBox>(icon, title, text, QMessageBox::Ok, parent);
+    const QMessageBox::Icon icon = message.icon == zorvak::MessageIcon::Information
+                                       ? QMessageBox::Information
+                                       : QMessageBox::Warning;
+    auto box = std::make_unique<QMessageBox>(icon, QString::fromStdString(message.title),
+                                             QString::fromStdString(message.text), QMessageBox::Ok,
+                                             parent);
     // File names and typed texts are shown as they are, never taken for markup.
     box->setTextFormat(Qt::PlainText);
     return box;
 }
 
-QString frmEditor::aboutText()
-{
-    return QStringLiteral("This program can edit ZSNES states only.\n"
-                          "\n"
-                          "Written by the Zorvak Save State Editor developers.\n" ZORVAK_HOMEPAGE);
-}
-
 void frmEditor::mnuFileLoad_Click()
 {
-    const QString chosen = m_askFileName(this, QStringLiteral("Load"), m_lastFolder, stateFilter);
-    if (chosen.isEmpty())
-        return;
-    const QString fileName = QDir::toNativeSeparators(chosen);
-    const zorvak::Result result = m_process.LoadState(fileName.toStdString());
-    if (result.succeeded()) {
-        m_stateFileName = fileName;
-        m_lastFolder = QFileInfo(chosen).absolutePath();
-    }
-    report(result);
+    m_commands.load();
 }
 
 void frmEditor::mnuFileSave_Click()
 {
-    report(m_process.SaveState(m_stateFileName.toStdString()));
+    m_commands.save();
 }
 
 void frmEditor::mnuFileExit_Click()
@@ -230,31 +242,15 @@ void frmEditor::mnuFileExit_Click()
 
 void frmEditor::mnuFileAbout_Click()
 {
-    m_showMessage(this, QMessageBox::Information, QStringLiteral("About Zorvak Editor"),
-                  aboutText());
-}
-
-void frmEditor::report(const zorvak::Result& result)
-{
-    using Outcome = zorvak::Result::Outcome;
-    if (result.outcome == Outcome::Refused || result.outcome == Outcome::Failed)
-        m_showMessage(this, QMessageBox::Warning, messageTitle,
-                      QString::fromStdString(result.message));
-}
-
-void frmEditor::holdMeter(BoxId id, MeterBar& bar)
-{
-    zorvak::TextBox& meterBox = box(id);
-    zorvak::Process::LimitBox(meterBox, zorvak::meterLimit);
-    bar.setMeterValue(zorvak::textToBarValue(meterBox.text()));
+    m_commands.about();
 }
 
 void frmEditor::txtLife_Change()
 {
-    holdMeter({BoxName::Life}, *m_pbLife);
+    m_lifeMeter->changed();
 }
 
 void frmEditor::txtPower_Change()
 {
-    holdMeter({BoxName::Power}, *m_pbPower);
+    m_powerMeter->changed();
 }

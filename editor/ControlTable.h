@@ -3,10 +3,10 @@
 #include "BoxId.h"
 #include "FieldTable.h"
 
-#include <QRect>
-
 #include <array>
 #include <string_view>
+
+namespace zorvak {
 
 enum class ControlKind { Label, Box, Bar };
 
@@ -14,8 +14,8 @@ enum class ControlKind { Label, Box, Bar };
 // under the menu bar. A label shows the caption of the field whose box it names.
 struct ControlRow {
     ControlKind kind;
-    const char* name;  // control name, with index for arrays: "txtRA(0)"
-    zorvak::BoxId box; // the box a text box shows or a label names; unused for bars
+    const char* name; // control name, with index for arrays: "txtRA(0)"
+    BoxId box;        // the box a text box shows or a label names; unused for bars
     int left;
     int top;
     int width;
@@ -24,15 +24,12 @@ struct ControlRow {
 
     constexpr std::string_view caption() const
     {
-        return kind == ControlKind::Label ? zorvak::fields[zorvak::fieldIndex(box)].caption
-                                          : std::string_view();
+        return kind == ControlKind::Label ? fields[fieldIndex(box)].caption : std::string_view();
     }
 };
 
 inline constexpr int clientWidthTwips = 4215;
 inline constexpr int clientHeightTwips = 3615;
-
-using zorvak::BoxName;
 
 // clang-format off
 inline constexpr std::array<ControlRow, 36> controlTable{{
@@ -79,17 +76,17 @@ inline constexpr std::array<ControlRow, 36> controlTable{{
 // box: checked when the table is compiled.
 constexpr bool eachFieldHasOneLabelAndOneBox()
 {
-    std::array<int, zorvak::fieldCount> labels{};
-    std::array<int, zorvak::fieldCount> boxes{};
+    std::array<int, fieldCount> labels{};
+    std::array<int, fieldCount> boxes{};
     for (const ControlRow& row : controlTable) {
         if (row.kind == ControlKind::Bar)
             continue;
-        const std::size_t field = zorvak::fieldIndex(row.box);
-        if (field >= zorvak::fieldCount)
+        const std::size_t field = fieldIndex(row.box);
+        if (field >= fieldCount)
             return false;
         ++(row.kind == ControlKind::Label ? labels : boxes)[field];
     }
-    for (std::size_t i = 0; i < zorvak::fieldCount; ++i) {
+    for (std::size_t i = 0; i < fieldCount; ++i) {
         if (labels[i] != 1 || boxes[i] != 1)
             return false;
     }
@@ -97,6 +94,12 @@ constexpr bool eachFieldHasOneLabelAndOneBox()
 }
 static_assert(eachFieldHasOneLabelAndOneBox());
 
-// 15 twips make one device-independent pixel; Qt scales those on high-density screens.
-int twipsToPixels(int twips);
-QRect twipsToPixels(const ControlRow& row);
+// A length in twips (1/1440 inch) as pixels on a screen of `dpi` dots per inch: at 96 dpi,
+// 15 twips make one pixel.
+int twipsToPixels(int twips, int dpi);
+
+// The controls in the order a window creates them: each box in its focus order, just after
+// the label that names it (screen readers name a box by the label before it), then the bars.
+std::array<const ControlRow*, controlTable.size()> creationOrder();
+
+} // namespace zorvak

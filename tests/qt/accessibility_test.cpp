@@ -1,5 +1,5 @@
 #include "EditorFixture.h"
-#include "MeterBar.h"
+#include "MeterProgressBar.h"
 #include "StateFixture.h"
 
 #include <QAccessible>
@@ -50,7 +50,7 @@ void AccessibilityTest::barsTellTheirValueAndRange()
     editor.edit({BoxName::Life})->setText(typed);
     editor.edit({BoxName::Power})->setText(typed);
 
-    for (MeterBar* bar : {editor.window->pbLife(), editor.window->pbPower()}) {
+    for (MeterProgressBar* bar : {editor.window->pbLife(), editor.window->pbPower()}) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(bar);
         QVERIFY(accessible);
         QCOMPARE(accessible->role(), QAccessible::ProgressBar);

@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 #include "FailingByteFile.h"
-#include "MeterBar.h"
+#include "MeterProgressBar.h"
 #include "StateFixture.h"
 
 #include <QAccessible>
@@ -286,7 +286,7 @@ void EditorTest::cancelledLoadKeepsBoxesAndSaveTarget()
     EditorFixture editor;
     editor.load(stateA());
     editor.setTexts(typed);
-    const QByteArray second = readWholeFile(stateB());
+    const std::string second = readWholeFile(stateB());
 
     editor.load(QString()); // cancelled
     QCOMPARE(editor.texts(), typed);
@@ -302,13 +302,13 @@ void EditorTest::failedLoadKeepsBoxesAndSaveTarget()
     EditorFixture editor;
     editor.load(stateA());
     editor.setTexts(typed);
-    const QByteArray shortFile = makeState(sampleFieldBytes(), 100);
+    const std::string shortFile = makeState(sampleFieldBytes(), 100);
     writeWholeFile(stateB(), shortFile);
 
     editor.load(stateB());
 
     QCOMPARE(editor.messages.size(), 1);
-    QCOMPARE(editor.messages[0].icon, QMessageBox::Warning);
+    QCOMPARE(editor.messages[0].icon, zorvak::MessageIcon::Warning);
     QVERIFY(editor.messages[0].text.startsWith("Cannot read file " + native(stateB()) + ":\n"));
     QVERIFY(editor.messages[0].text.contains("100 bytes"));
     QVERIFY(editor.messages[0].pointerRestored);
@@ -330,7 +330,7 @@ void EditorTest::failedSaveIsReportedAndKeepsTheBoxes()
     editor.save();
 
     QCOMPARE(editor.messages.size(), 1);
-    QCOMPARE(editor.messages[0].icon, QMessageBox::Warning);
+    QCOMPARE(editor.messages[0].icon, zorvak::MessageIcon::Warning);
     QCOMPARE(editor.messages[0].text, "Cannot write file " + native(stateA()) +
                                           ":\nNo such file or directory. Nothing was saved.");
     QVERIFY(editor.messages[0].pointerRestored);
@@ -350,7 +350,7 @@ void EditorTest::writeFailingPartWayIsReported()
     editor.save();
 
     QCOMPARE(editor.messages.size(), 1);
-    QCOMPARE(editor.messages[0].icon, QMessageBox::Warning);
+    QCOMPARE(editor.messages[0].icon, zorvak::MessageIcon::Warning);
     QCOMPARE(editor.messages[0].text, "Cannot write file " + native(stateA()) +
                                           ":\nNo space left on device. The file may be partly "
                                           "written.");
@@ -363,7 +363,7 @@ void EditorTest::outOfRangeBoxIsNamedAndNothingSaved()
 {
     EditorFixture editor;
     editor.load(stateA());
-    const QByteArray original = readWholeFile(stateA());
+    const std::string original = readWholeFile(stateA());
     QStringList texts = typed;
     texts[8] = QStringLiteral("256");
     editor.setTexts(texts);
@@ -371,7 +371,7 @@ void EditorTest::outOfRangeBoxIsNamedAndNothingSaved()
     editor.save();
 
     QCOMPARE(editor.messages.size(), 1);
-    QCOMPARE(editor.messages[0].icon, QMessageBox::Warning);
+    QCOMPARE(editor.messages[0].icon, zorvak::MessageIcon::Warning);
     QCOMPARE(
         editor.messages[0].text,
         QStringLiteral(R"(Gun Ammo #3: "256" is not a value from 0 to 255. Nothing was saved.)"));
@@ -383,7 +383,7 @@ void EditorTest::saveWritesTheBoxesBack()
 {
     EditorFixture editor;
     editor.load(stateA());
-    const QByteArray original = readWholeFile(stateA());
+    const std::string original = readWholeFile(stateA());
     QStringList texts = typed;
     texts[0] = QStringLiteral(" 0 07 ");
     editor.setTexts(texts);
@@ -393,7 +393,7 @@ void EditorTest::saveWritesTheBoxesBack()
     QVERIFY(editor.messages.isEmpty());
     FieldBytes expected = typedFieldBytes();
     expected[0] = 7;
-    const QByteArray saved = readWholeFile(stateA());
+    const std::string saved = readWholeFile(stateA());
     QCOMPARE(saved.size(), original.size());
     QVERIFY(saved == makeState(expected));
     texts[0] = QStringLiteral("7"); // the reload shows what the file holds
@@ -406,7 +406,7 @@ void EditorTest::about()
     editor.window->menuBar()->actions().at(1)->trigger();
     QCOMPARE(editor.messages.size(), 1);
     const EditorFixture::Message& about = editor.messages[0];
-    QCOMPARE(about.icon, QMessageBox::Information);
+    QCOMPARE(about.icon, zorvak::MessageIcon::Information);
     QCOMPARE(about.title, QStringLiteral("About Zorvak Editor"));
     const QStringList lines = about.text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 4);
@@ -432,8 +432,9 @@ void EditorTest::messagesArePlainTextInTheDesktopsFont()
     const QString text = editor.messages[0].text;
     QVERIFY2(text.startsWith("Cannot read file " + native(markup) + ":\nIt is only 100 bytes"),
              qPrintable(text));
-    const auto box = frmEditor::createMessageBox(editor.window.get(), QMessageBox::Warning,
-                                                 editor.messages[0].title, text);
+    const auto box = frmEditor::createMessageBox(
+        editor.window.get(),
+        {zorvak::MessageIcon::Warning, editor.messages[0].title.toStdString(), text.toStdString()});
     QCOMPARE(box->textFormat(), Qt::PlainText);
     QCOMPARE(box->text(), text);
     QCOMPARE(box->font().pointSizeF(), 16.0);

@@ -1,5 +1,5 @@
 #include "EditorFixture.h"
-#include "MeterBar.h"
+#include "MeterProgressBar.h"
 #include "StateFixture.h"
 
 #include <QLineEdit>
@@ -32,7 +32,7 @@ namespace {
 
 struct Meter {
     QLineEdit* edit;
-    MeterBar* bar;
+    MeterProgressBar* bar;
 };
 
 Meter meter(const EditorFixture& editor, const QString& which)

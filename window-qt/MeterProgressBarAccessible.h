@@ -2,13 +2,14 @@
 
 #include <QAccessibleWidget>
 
-class MeterBar;
+class MeterProgressBar;
 
 // Tells screen readers a meter bar's value and its range 0 to 48, as the person sees them,
 // rather than the finer steps the bar counts in inside.
-class MeterBarAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+class MeterProgressBarAccessible final : public QAccessibleWidget,
+                                         public QAccessibleValueInterface {
 public:
-    explicit MeterBarAccessible(MeterBar* bar);
+    explicit MeterProgressBarAccessible(MeterProgressBar* bar);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text t) const override;
@@ -23,5 +24,5 @@ public:
     static QAccessibleInterface* create(const QString& className, QObject* object);
 
 private:
-    MeterBar* bar() const;
+    MeterProgressBar* bar() const;
 };

@@ -1,0 +1,392 @@
+#include "FailingByteFile.h"
+#include "FakeBoxSet.h"
+#include "Process.h"
+#include "StateFixture.h"
+
+#include <doctest/doctest.h>
+
+#include <filesystem>
+#include <numeric>
+
+using namespace zorvak;
+using Outcome = Result::Outcome;
+using Step = FailingByteFile::Step;
+
+namespace {
+
+const std::vector<std::string> typedTexts = textsOf(typedFieldBytes());
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// A scratch folder with a state in it, the editor's boxes, and the disk.
+struct ProcessFixture {
+    ScratchFolder folder;
+    FakeBoxSet boxes;
+    StateFile disk;
+
+    std::filesystem::path statePath() const { return folder / "zorvak.zs1"; }
+    std::string stateName() const { return nameOf(statePath()); }
+};
+
+} // namespace
+
+TEST_CASE_FIXTURE(ProcessFixture, "a load shows every field, in the order of the field table")
+{
+    writeWholeFile(statePath(), makeState(sampleFieldBytes()));
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < fieldCount; ++i)
+        boxes.fake(fields[i].box).onChange = [&order, i] { order.push_back(i); };
+
+    const Result result = Process(boxes, disk).LoadState(stateName());
+
+    CHECK(result.succeeded());
+    CHECK(boxes.texts() == textsOf(sampleFieldBytes()));
+    std::vector<std::size_t> fieldOrder(fieldCount);
+    std::iota(fieldOrder.begin(), fieldOrder.end(), 0);
+    CHECK(order == fieldOrder);
+    CHECK(boxes.busyDepth == 0);
+    CHECK(!disk.isOpen());
+}
+
+TEST_CASE("a save stores each text as its byte at every field, and shows it back as decimal")
+{
+    const struct {
+        const char* name;
+        std::string text;
+        int stored;
+        std::string shownAfter;
+    } cases[] = {
+        {"blanks around", " 12 ", 12, "12"}, {"letters after", "12abc", 12, "12"},
+        {"letters", "abc", 0, "0"},          {"empty", "", 0, "0"},
+        {"half up to even", "7.5", 8, "8"},  {"half down to even", "6.5", 6, "6"},
+        {"hexadecimal", "&H1F", 31, "31"},   {"leading zeros", "007", 7, "7"},
+        {"255", "255", 255, "255"},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.name);
+        ProcessFixture f;
+        writeWholeFile(f.statePath(), makeState(sampleFieldBytes()));
+        Process process(f.boxes, f.disk);
+        REQUIRE(process.LoadState(f.stateName()).succeeded());
+        for (std::size_t i = 0; i < fieldCount; ++i) {
+            CAPTURE(i);
+            f.boxes.fake(fields[i].box).type(c.text);
+            REQUIRE(process.SaveState(f.stateName()).succeeded());
+            CHECK(int(fieldBytesOf(readWholeFile(f.statePath()))[i]) == c.stored);
+            CHECK(f.boxes.fake(fields[i].box).text() == c.shownAfter);
+        }
+        CHECK(f.boxes.busyDepth == 0);
+    }
+}
+
+TEST_CASE_FIXTURE(ProcessFixture, "a load followed by a save leaves the file byte for byte")
+{
+    const std::string original = makeState(sampleFieldBytes());
+    writeWholeFile(statePath(), original);
+    Process process(boxes, disk);
+    REQUIRE(process.LoadState(stateName()).succeeded());
+    REQUIRE(process.SaveState(stateName()).succeeded());
+    CHECK(readWholeFile(statePath()) == original);
+}
+
+TEST_CASE_FIXTURE(ProcessFixture, "a save changes only the seventeen bytes")
+{
+    const std::string original = makeState(sampleFieldBytes());
+    writeWholeFile(statePath(), original);
+    Process process(boxes, disk);
+    REQUIRE(process.LoadState(stateName()).succeeded());
+    boxes.setTexts(typedTexts);
+
+    REQUIRE(process.SaveState(stateName()).succeeded());
+
+    const std::string saved = readWholeFile(statePath());
+    CHECK(saved.size() == original.size());
+    CHECK(saved == makeState(typedFieldBytes()));
+    CHECK(boxes.texts() == typedTexts);
+}
+
+TEST_CASE_FIXTURE(ProcessFixture, "the empty name is turned away silently")
+{
+    boxes.setTexts(typedTexts);
+    Process process(boxes, disk);
+    CHECK(process.LoadState("").outcome == Outcome::Skipped);
+    CHECK(process.SaveState("").outcome == Outcome::Skipped);
+    CHECK(boxes.texts() == typedTexts);
+    CHECK(boxes.busyDepth == 0);
+    for (std::size_t i = 0; i < fieldCount; ++i)
+        CHECK(boxes.fake(fields[i].box).given.empty());
+}
+
+TEST_CASE("a box out of the byte range is named, and nothing is saved")
+{
+    const struct {
+        const char* name;
+        std::size_t field;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"256", 8, "256", R"(Gun Ammo #3: "256" is not a value from 0 to 255. Nothing was saved.)"},
+        {"negative in the last field", 16, "-1",
+         R"(Lives: "-1" is not a value from 0 to 255. Nothing was saved.)"},
+        {"too large to hold", 0, "1e999",
+         R"(Remote Ammo #1: "1e999" is not a value from 0 to 255. Nothing was saved.)"},
+        {"caption ending in a colon", 15, "255.5",
+         R"(Sec.: "255.5" is not a value from 0 to 255. Nothing was saved.)"},
+        {"twenty F", 3, "&H" + std::string(20, 'F'),
+         R"(Remote Ammo #4: "&HFFFFFFFFFFFFFFFFFFFF" is not a value from 0 to 255. Nothing was saved.)"},
+        {"long text is shortened", 12, std::string(60, '9'),
+         R"(Life Energy: ")" + std::string(40, '9') +
+             R"(..." is not a value from 0 to 255. Nothing was saved.)"},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.name);
+        ProcessFixture f;
+        const std::string original = makeState(sampleFieldBytes());
+        writeWholeFile(f.statePath(), original);
+        FailingByteFile file;
+        Process process(f.boxes, file);
+        REQUIRE(process.LoadState(f.stateName()).succeeded());
+        std::vector<std::string> typed = typedTexts;
+        typed[c.field] = c.text;
+        f.boxes.setTexts(typed);
+
+        const Result result = process.SaveState(f.stateName());
+
+        CHECK(result.outcome == Outcome::Refused);
+        CHECK(result.message == c.message);
+        CHECK(file.count("write") == 0);
+        CHECK(readWholeFile(f.statePath()) == original);
+        CHECK(f.boxes.texts() == typed);
+    }
+}
+
+TEST_CASE("a missing file or a folder changes nothing, and the message says why")
+{
+    const struct {
+        const char* name;
+        const char* file;
+        const char* reason;
+    } cases[] = {
+#ifdef _WIN32
+        {"missing", "missing.zs1", "cannot find the file"},
+#else
+        {"missing", "missing.zs1", "No such file or directory"},
+#endif
+        {"folder", "folder.zst", "It is a folder"},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.name);
+        ProcessFixture f;
+        std::filesystem::create_directory(f.folder / "folder.zst");
+        const std::string name = nameOf(f.folder / c.file);
+        f.boxes.setTexts(typedTexts);
+        Process process(f.boxes, f.disk);
+
+        for (const Result& result : {process.LoadState(name), process.SaveState(name)}) {
+            CHECK(result.outcome == Outcome::Failed);
+            CHECK_MESSAGE(contains(result.message, name), result.message);
+            CHECK_MESSAGE(contains(result.message, c.reason), result.message);
+        }
+        CHECK(!std::filesystem::exists(f.folder / "missing.zs1"));
+        CHECK(f.boxes.texts() == typedTexts);
+        CHECK(f.boxes.busyDepth == 0);
+    }
+}
+
+TEST_CASE("a file too short to hold every field is refused, with its size")
+{
+    const struct {
+        std::size_t size;
+        const char* sizeText;
+    } cases[] = {
+        {0, "only 0 bytes long"},
+        {1, "only 1 byte long"},
+        {28, "only 28 bytes long"},
+        {6997, "only 6997 bytes long"},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.size);
+        ProcessFixture f;
+        const std::string original = makeState(sampleFieldBytes(), c.size);
+        writeWholeFile(f.statePath(), original);
+        f.boxes.setTexts(typedTexts);
+
+        const Result result = Process(f.boxes, f.disk).LoadState(f.stateName());
+
+        CHECK(result.outcome == Outcome::Refused);
+        CHECK_MESSAGE(contains(result.message, c.sizeText), result.message);
+        CHECK_MESSAGE(contains(result.message, f.stateName()), result.message);
+        CHECK(f.boxes.texts() == typedTexts);
+        CHECK(readWholeFile(f.statePath()) == original);
+    }
+}
+
+TEST_CASE_FIXTURE(ProcessFixture, "a file of exactly the least size loads and saves")
+{
+    writeWholeFile(statePath(), makeState(sampleFieldBytes(), 6998));
+    Process process(boxes, disk);
+    REQUIRE(process.LoadState(stateName()).succeeded());
+    CHECK(boxes.texts() == textsOf(sampleFieldBytes()));
+    boxes.setTexts(typedTexts);
+    REQUIRE(process.SaveState(stateName()).succeeded());
+    CHECK(readWholeFile(statePath()).size() == 6998);
+}
+
+TEST_CASE("a save never creates or lengthens a file that changed since the load")
+{
+    const struct {
+        const char* name;
+        bool deleted;
+        std::size_t truncatedTo;
+    } cases[] = {
+        {"deleted since the load", true, 0},
+        {"emptied since the load", false, 0},
+        {"truncated since the load", false, 3700},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.name);
+        ProcessFixture f;
+        writeWholeFile(f.statePath(), makeState(sampleFieldBytes()));
+        Process process(f.boxes, f.disk);
+        REQUIRE(process.LoadState(f.stateName()).succeeded());
+        f.boxes.setTexts(typedTexts);
+        const std::string shortened = makeState(sampleFieldBytes(), c.truncatedTo);
+        if (c.deleted)
+            std::filesystem::remove(f.statePath());
+        else
+            writeWholeFile(f.statePath(), shortened);
+
+        const Result result = process.SaveState(f.stateName());
+
+        CHECK(!result.succeeded());
+        CHECK_MESSAGE(contains(result.message, "Nothing was saved."), result.message);
+        CHECK(std::filesystem::exists(f.statePath()) == !c.deleted);
+        if (!c.deleted)
+            CHECK(readWholeFile(f.statePath()) == shortened);
+        CHECK(f.boxes.texts() == typedTexts);
+    }
+}
+
+namespace {
+
+struct Failure {
+    std::string name;
+    Step step;
+    int nth;
+};
+
+std::vector<Failure> loadFailures()
+{
+    std::vector<Failure> failures{{"open", Step::Open, 0}, {"size", Step::Size, 0}};
+    for (int i = 0; i < int(fieldCount); ++i)
+        failures.push_back({"read " + std::to_string(i + 1), Step::Transfer, i});
+    failures.push_back({"close", Step::Close, 0});
+    return failures;
+}
+
+std::vector<Failure> saveFailures()
+{
+    std::vector<Failure> failures{{"open", Step::Open, 0}, {"size", Step::Size, 0}};
+    for (int i = 0; i < int(fieldCount); ++i)
+        failures.push_back({"write " + std::to_string(i + 1), Step::Transfer, i});
+    failures.push_back({"flush", Step::Flush, 0});
+    failures.push_back({"close", Step::Close, 0});
+    return failures;
+}
+
+} // namespace
+
+TEST_CASE("a load that fails at any step leaves every box as it was")
+{
+    for (const Failure& failure : loadFailures()) {
+        CAPTURE(failure.name);
+        ProcessFixture f;
+        const std::string original = makeState(sampleFieldBytes());
+        writeWholeFile(f.statePath(), original);
+        f.boxes.setTexts(typedTexts);
+        FailingByteFile file;
+        file.failAt(failure.step, failure.nth);
+
+        const Result result = Process(f.boxes, file).LoadState(f.stateName());
+
+        CHECK(result.outcome == Outcome::Failed);
+        CHECK(result.message ==
+              "Cannot read file " + f.stateName() + ":\nInput/output error (injected).");
+        CHECK(f.boxes.texts() == typedTexts);
+        CHECK(f.boxes.busyDepth == 0);
+        CHECK(!file.isOpen());
+        CHECK(readWholeFile(f.statePath()) == original);
+    }
+}
+
+TEST_CASE("a save that fails at any step is reported, saying whether anything was written")
+{
+    for (const Failure& failure : saveFailures()) {
+        CAPTURE(failure.name);
+        const bool anyWritten = failure.step == Step::Flush || failure.step == Step::Close ||
+                                (failure.step == Step::Transfer && failure.nth > 0);
+        ProcessFixture f;
+        const std::string original = makeState(sampleFieldBytes());
+        writeWholeFile(f.statePath(), original);
+        FailingByteFile file;
+        Process process(f.boxes, file);
+        REQUIRE(process.LoadState(f.stateName()).succeeded());
+        f.boxes.setTexts(typedTexts);
+        const int opensBefore = file.count("open");
+        file.failAt(failure.step, failure.nth);
+
+        const Result result = process.SaveState(f.stateName());
+
+        CHECK(result.outcome == Outcome::Failed);
+        CHECK(result.message ==
+              "Cannot write file " + f.stateName() + ":\nInput/output error (injected). " +
+                  (anyWritten ? "The file may be partly written." : "Nothing was saved."));
+        CHECK(file.count("open") == opensBefore + 1); // no reload after a failure
+        CHECK(f.boxes.texts() == typedTexts);
+        CHECK(f.boxes.busyDepth == 0);
+        CHECK(!file.isOpen());
+        if (!anyWritten)
+            CHECK(readWholeFile(f.statePath()) == original);
+    }
+}
+
+TEST_CASE_FIXTURE(ProcessFixture, "a save flushes before it closes, then reads the file back")
+{
+    writeWholeFile(statePath(), makeState(sampleFieldBytes()));
+    FailingByteFile file;
+    Process process(boxes, file);
+    REQUIRE(process.LoadState(stateName()).succeeded());
+    file.calls.clear();
+
+    REQUIRE(process.SaveState(stateName()).succeeded());
+
+    std::vector<std::string> expected{"open", "size"};
+    expected.insert(expected.end(), fieldCount, "write");
+    expected.insert(expected.end(), {"flush", "close", "open", "size"});
+    expected.insert(expected.end(), fieldCount, "read");
+    expected.emplace_back("close");
+    CHECK(file.calls == expected);
+}
+
+TEST_CASE_FIXTURE(ProcessFixture, "a save whose read-back fails says the values were saved")
+{
+    writeWholeFile(statePath(), makeState(sampleFieldBytes()));
+    FailingByteFile file;
+    Process process(boxes, file);
+    REQUIRE(process.LoadState(stateName()).succeeded());
+    boxes.setTexts(typedTexts);
+    file.failAt(Step::Open, 1); // the save's own open works, the reload's fails
+
+    const Result result = process.SaveState(stateName());
+
+    CHECK(result.outcome == Outcome::Failed);
+    CHECK(result.message == "The values were saved. Only reading them back failed, so the boxes "
+                            "show them as typed.\nCannot read file " +
+                                stateName() + ":\nInput/output error (injected).");
+    CHECK(readWholeFile(statePath()) == makeState(typedFieldBytes()));
+    CHECK(boxes.texts() == typedTexts);
+    CHECK(boxes.busyDepth == 0);
+}
