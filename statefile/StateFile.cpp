@@ -13,6 +13,9 @@
 #include <unistd.h>
 #endif
 
+#include "WideText.h"
+
+#include <optional>
 #include <utility>
 
 namespace zorvak {
@@ -40,34 +43,68 @@ bool StateFile::fail(std::string reason)
 
 namespace {
 
-std::wstring widen(const std::string& utf8)
+const char* const sharedElsewhere = "Another program is using the file";
+const char* const invalidName = "The file name is not valid text";
+
+std::wstring wide(const std::u16string& text)
 {
-    if (utf8.empty())
-        return {};
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                           static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                        wide.data(), length);
-    return wide;
+    return {text.begin(), text.end()};
 }
 
 std::string systemMessage(DWORD code)
 {
+    if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION)
+        return sharedElsewhere;
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring wide(buffer, length);
+    std::u16string text;
+    if (length != 0 && buffer != nullptr)
+        text.assign(buffer, buffer + length);
     LocalFree(buffer);
-    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L'.'))
-        wide.pop_back();
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
-                        nullptr, nullptr);
-    return utf8;
+    while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r' || text.back() == u'.' ||
+                             text.back() == u' '))
+        text.pop_back();
+    if (text.empty())
+        return "Windows error " + std::to_string(code);
+    return toUtf8(text);
+}
+
+// The name as CreateFileW takes it. A name of MAX_PATH characters or more is made absolute
+// and given the \\?\ prefix, which lifts the limit even where long paths are not enabled.
+std::wstring systemName(const std::wstring& path)
+{
+    if (path.size() < MAX_PATH - 12 || path.rfind(L"\\\\?\\", 0) == 0)
+        return path;
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return path;
+    std::wstring full(needed, L'\0');
+    const DWORD written = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (written == 0 || written >= needed)
+        return path;
+    full.resize(written);
+    if (full.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+bool isFolder(const std::wstring& name)
+{
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A file on a disk: not a folder, a device, a pipe or a whole volume.
+bool isRegularFile(HANDLE handle)
+{
+    if (GetFileType(handle) != FILE_TYPE_DISK)
+        return false;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle, &information))
+        return false;
+    return !(information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
 OVERLAPPED at(std::uint64_t offset)
@@ -94,16 +131,36 @@ bool StateFile::open(const std::string& path, Access access)
 {
     if (isOpen())
         close();
-    const std::wstring widePath = widen(path);
+    const std::optional<std::u16string> utf16 = toUtf16(path);
+    if (!utf16 || path.empty())
+        return fail(invalidName);
+    const std::wstring name = systemName(wide(*utf16));
+    if (name.rfind(L"\\\\.\\", 0) == 0)
+        return fail(notRegularFile); // the device namespace
+    // A save lets others read while it writes, but lets no other program write meanwhile.
     const DWORD rights = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-    HANDLE handle = CreateFileW(widePath.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return failWithSystemError();
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
+    const DWORD sharing =
+        access == Access::Read ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
+    HANDLE handle = CreateFileW(name.c_str(), rights, sharing, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // Without backup semantics a folder cannot be opened, and Windows says "access denied".
+        if (error == ERROR_ACCESS_DENIED && isFolder(name))
+            return fail(folder);
+        return fail(systemMessage(error));
+    }
+    LARGE_INTEGER length{};
+    if (!isRegularFile(handle)) {
         CloseHandle(handle);
         return fail(notRegularFile);
     }
+    if (!GetFileSizeEx(handle, &length)) {
+        failWithSystemError();
+        CloseHandle(handle);
+        return false;
+    }
+    m_size = static_cast<std::uint64_t>(length.QuadPart);
     m_handle = handle;
     return true;
 }
@@ -112,10 +169,7 @@ bool StateFile::size(std::uint64_t& bytes)
 {
     if (!isOpen())
         return fail(notOpen);
-    LARGE_INTEGER length{};
-    if (!GetFileSizeEx(static_cast<HANDLE>(m_handle), &length))
-        return failWithSystemError();
-    bytes = static_cast<std::uint64_t>(length.QuadPart);
+    bytes = m_size;
     return true;
 }
 

@@ -139,6 +139,15 @@ TEST_CASE_FIXTURE(HostileFixture, "a read-only file loads, and its save is refus
     writeWholeFile(state, original);
 #ifdef _WIN32
     REQUIRE(SetFileAttributesW(state.c_str(), FILE_ATTRIBUTE_READONLY));
+    HANDLE probe = CreateFileW(state.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        SetFileAttributesW(state.c_str(), FILE_ATTRIBUTE_NORMAL);
+        MESSAGE("This system lets the read-only file be written (Wine run as root); covered "
+                "through the fault seam");
+        return;
+    }
 #else
     if (::geteuid() == 0) {
         MESSAGE("Permission bits do not stop root; covered through the fault seam");
@@ -154,9 +163,9 @@ TEST_CASE_FIXTURE(HostileFixture, "a read-only file loads, and its save is refus
 
     CHECK(result.outcome == Outcome::Failed);
 #ifdef _WIN32
-    CHECK_MESSAGE(contains(result.message, "Access denied") ||
-                      contains(result.message, "Access is denied"),
-                  result.message);
+    const bool denied =
+        contains(result.message, "Access denied") || contains(result.message, "Access is denied");
+    CHECK_MESSAGE(denied, result.message);
     SetFileAttributesW(state.c_str(), FILE_ATTRIBUTE_NORMAL);
 #else
     CHECK_MESSAGE(contains(result.message, "Permission denied"), result.message);

@@ -5,6 +5,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <numeric>
 
@@ -66,7 +67,7 @@ TEST_CASE("a save stores each text as its byte at every field, and shows it back
         {"255", "255", 255, "255"},
     };
     for (const auto& c : cases) {
-        CAPTURE(c.name);
+        INFO(c.name);
         ProcessFixture f;
         writeWholeFile(f.statePath(), makeState(sampleFieldBytes()));
         Process process(f.boxes, f.disk);
@@ -142,7 +143,7 @@ TEST_CASE("a box out of the byte range is named, and nothing is saved")
              R"(..." is not a value from 0 to 255. Nothing was saved.)"},
     };
     for (const auto& c : cases) {
-        CAPTURE(c.name);
+        INFO(c.name);
         ProcessFixture f;
         const std::string original = makeState(sampleFieldBytes());
         writeWholeFile(f.statePath(), original);
@@ -168,17 +169,15 @@ TEST_CASE("a missing file or a folder changes nothing, and the message says why"
     const struct {
         const char* name;
         const char* file;
-        const char* reason;
+        std::vector<std::string> reasons; // the system's words; one of them
     } cases[] = {
-#ifdef _WIN32
-        {"missing", "missing.zs1", "cannot find the file"},
-#else
-        {"missing", "missing.zs1", "No such file or directory"},
-#endif
-        {"folder", "folder.zst", "It is a folder"},
+        {"missing",
+         "missing.zs1",
+         {"No such file or directory", "cannot find the file", "File not found"}},
+        {"folder", "folder.zst", {"It is a folder"}},
     };
     for (const auto& c : cases) {
-        CAPTURE(c.name);
+        INFO(c.name);
         ProcessFixture f;
         std::filesystem::create_directory(f.folder / "folder.zst");
         const std::string name = nameOf(f.folder / c.file);
@@ -188,7 +187,10 @@ TEST_CASE("a missing file or a folder changes nothing, and the message says why"
         for (const Result& result : {process.LoadState(name), process.SaveState(name)}) {
             CHECK(result.outcome == Outcome::Failed);
             CHECK_MESSAGE(contains(result.message, name), result.message);
-            CHECK_MESSAGE(contains(result.message, c.reason), result.message);
+            const bool saysWhy =
+                std::any_of(c.reasons.begin(), c.reasons.end(),
+                            [&](const auto& r) { return contains(result.message, r); });
+            CHECK_MESSAGE(saysWhy, result.message);
         }
         CHECK(!std::filesystem::exists(f.folder / "missing.zs1"));
         CHECK(f.boxes.texts() == typedTexts);
@@ -247,7 +249,7 @@ TEST_CASE("a save never creates or lengthens a file that changed since the load"
         {"truncated since the load", false, 3700},
     };
     for (const auto& c : cases) {
-        CAPTURE(c.name);
+        INFO(c.name);
         ProcessFixture f;
         writeWholeFile(f.statePath(), makeState(sampleFieldBytes()));
         Process process(f.boxes, f.disk);
@@ -302,7 +304,7 @@ std::vector<Failure> saveFailures()
 TEST_CASE("a load that fails at any step leaves every box as it was")
 {
     for (const Failure& failure : loadFailures()) {
-        CAPTURE(failure.name);
+        INFO(failure.name);
         ProcessFixture f;
         const std::string original = makeState(sampleFieldBytes());
         writeWholeFile(f.statePath(), original);
@@ -325,7 +327,7 @@ TEST_CASE("a load that fails at any step leaves every box as it was")
 TEST_CASE("a save that fails at any step is reported, saying whether anything was written")
 {
     for (const Failure& failure : saveFailures()) {
-        CAPTURE(failure.name);
+        INFO(failure.name);
         const bool anyWritten = failure.step == Step::Flush || failure.step == Step::Close ||
                                 (failure.step == Step::Transfer && failure.nth > 0);
         ProcessFixture f;
