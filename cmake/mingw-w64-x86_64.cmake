@@ -13,6 +13,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# ctest runs every Windows test through Wine; the build tree gives it a prefix of its own.
-find_program(ZORVAK_WINE wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${ZORVAK_WINE})
+# Where Wine is installed, ctest runs every Windows test through it, in a prefix of the build
+# tree's own (scripts/test.sh makes it).
+find_program(ZORVAK_WINE wine)
+if(ZORVAK_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${ZORVAK_WINE})
+endif()

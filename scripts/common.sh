@@ -30,6 +30,17 @@ TEST_PACKAGES=(
     libbenchmark-dev
 )
 
+# Further packages for the Windows editor: the MinGW-w64 cross compiler, and Wine with a
+# virtual display to run its tests (xauth for xvfb-run).
+WINDOWS_PACKAGES=(
+    g++-mingw-w64-x86-64-posix
+    binutils-mingw-w64-x86-64
+    wine
+    wine64
+    xvfb
+    xauth
+)
+
 # Further packages for the libFuzzer build. Debian keeps clang's sanitizer and fuzzer
 # runtime in libclang-rt-dev; releases without that package ship it with clang itself.
 FUZZ_PACKAGES=(clang ?libclang-rt-dev)
@@ -127,6 +138,13 @@ ensure_prerequisites() {
         check_versions
         install_missing_packages "${REQUIRED_PACKAGES[@]}" "$@"
     fi
+}
+
+# The Windows editor's build tree, cross-built with MinGW-w64 in Release.
+WINDOWS_BUILD="$ROOT/build-windows"
+configure_windows() {
+    cmake -S "$ROOT" -B "$WINDOWS_BUILD" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
 }
 
 # configure_and_build BUILD_DIR [cmake options...]

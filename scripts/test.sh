@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a short fuzzing run of the text rules, the whole
-# suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the whole suite as
-# released. Ends with ctest's summary of that last run.
+# suite under AddressSanitizer and UndefinedBehaviorSanitizer, the whole suite as released,
+# then the Windows editor cross-built with its tests run under Wine. Ends with ctest's summary
+# of that last run.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-ensure_prerequisites "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+ensure_prerequisites "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 # Everything the tests use was installed above: a tool still missing fails its test.
 export ZORVAK_REQUIRE_TEST_TOOLS=1
 
@@ -18,5 +19,9 @@ configure_and_build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DZORVAK_SANITIZ
 
 echo "== The suite"
 configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cd "$ROOT/build"
-ctest --output-on-failure -j "$JOBS"
+(cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS")
+
+echo "== The Windows editor, its tests under Wine"
+"$ROOT/scripts/build-windows.sh"
+cmake --build "$WINDOWS_BUILD" -j "$JOBS"
+"$ROOT/scripts/windows-tests.sh"

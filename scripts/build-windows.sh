@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows editor on Linux with MinGW-w64: one self-contained
+# zorvak-editor.exe in build-windows/window-win32/.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+ensure_prerequisites "${WINDOWS_PACKAGES[@]}"
+configure_windows
+cmake --build "$WINDOWS_BUILD" -j "$JOBS" --target zorvak-editor-win32
+
+exe="$WINDOWS_BUILD/window-win32/zorvak-editor.exe"
+# It must need nothing beyond the DLLs every Windows has.
+imports="$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z' | sort)"
+for dll in $imports; do
+    case "$dll" in
+    comctl32.dll | comdlg32.dll | gdi32.dll | kernel32.dll | msvcrt.dll | user32.dll) ;;
+    *)
+        echo "FAILED: zorvak-editor.exe imports $dll, which Windows does not bring" >&2
+        exit 1
+        ;;
+    esac
+done
+echo "The Windows editor: $exe ($(stat -c %s "$exe") bytes; imports $(echo $imports | tr ' ' ','))"

@@ -1,0 +1,551 @@
+// The Windows window, created for real and driven through its messages, with the Open dialog
+// and the message box answered by the test.
+
+#include "FailingByteFile.h"
+#include "StateFixture.h"
+#include "frmEditor.h"
+
+#include <doctest/doctest.h>
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using zorvak::BoxId;
+using zorvak::BoxName;
+using zorvak::ControlKind;
+using zorvak::ControlRow;
+using zorvak::fields;
+using zorvak::twipsToPixels;
+
+namespace {
+
+const std::vector<std::string> typedTexts = textsOf(typedFieldBytes());
+
+int expectedDpi()
+{
+    const char* dpi = std::getenv("ZORVAK_EXPECTED_DPI");
+    return dpi ? std::atoi(dpi) : 96;
+}
+
+std::wstring windowText(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+RECT clientRectOf(HWND control)
+{
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// Lets queued messages through, as the message loop would between keystrokes.
+void pumpMessages()
+{
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT)
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+struct WindowFixture {
+    struct Shown {
+        zorvak::MessageIcon icon;
+        std::string title;
+        std::string text;
+        bool pointerBusy; // the busy pointer still showing while the message shows
+    };
+
+    explicit WindowFixture(zorvak::ByteFile* file = nullptr)
+        : editor(file)
+    {
+        editor.setFileNameAsker([this](const zorvak::FileQuestion& question) {
+            questions.push_back(question);
+            if (answers.empty())
+                return std::string();
+            std::string answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        });
+        editor.setMessageShower([this](const zorvak::Message& message) {
+            messages.push_back({message.icon, message.title, message.text,
+                                GetCursor() == LoadCursorW(nullptr, IDC_WAIT)});
+        });
+        ShowWindow(editor.handle(), SW_SHOW);
+        UpdateWindow(editor.handle());
+    }
+
+    HWND edit(BoxId id) const { return editor.edit(id); }
+    std::string text(BoxId id) const { return utf8Text(windowText(edit(id))); }
+    std::vector<std::string> texts() const
+    {
+        std::vector<std::string> result;
+        for (const zorvak::Field& field : fields)
+            result.push_back(text(field.box));
+        return result;
+    }
+    void setTexts(const std::vector<std::string>& texts)
+    {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            SetWindowTextW(edit(fields[i].box), wideText(texts[i]).c_str());
+    }
+    // Keystrokes into a box, as a person types them at the end of its text.
+    void type(BoxId id, const std::wstring& keys)
+    {
+        const auto end = static_cast<LPARAM>(GetWindowTextLengthW(edit(id)));
+        SendMessageW(edit(id), EM_SETSEL, static_cast<WPARAM>(end), end);
+        for (wchar_t key : keys)
+            SendMessageW(edit(id), WM_CHAR, key, 1);
+    }
+    void load(const std::filesystem::path& path)
+    {
+        answers.push_back(nameOf(path));
+        SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::mnuFileLoad, 0), 0);
+    }
+    void save()
+    {
+        SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::mnuFileSave, 0), 0);
+    }
+    int barPosition(const MeterProgressBar& bar) const
+    {
+        return static_cast<int>(SendMessageW(bar.handle(), PBM_GETPOS, 0, 0));
+    }
+
+    ScratchFolder folder;
+    frmEditor editor;
+    std::vector<std::string> answers;
+    std::vector<zorvak::FileQuestion> questions;
+    std::vector<Shown> messages;
+};
+
+} // namespace
+
+TEST_CASE_FIXTURE(WindowFixture, "the window starts empty, with its caption and icon")
+{
+    CHECK(editor.dpi() == expectedDpi());
+    CHECK(windowText(editor.handle()) == L"Zorvak Save State Editor v1.0");
+    CHECK(GetClassLongPtrW(editor.handle(), GCLP_HICON) != 0);
+    CHECK(texts() == std::vector<std::string>(zorvak::fieldCount));
+    CHECK(barPosition(editor.pbLife()) == 0);
+    CHECK(barPosition(editor.pbPower()) == 0);
+    CHECK(editor.stateFileName().empty());
+    const LONG_PTR style = GetWindowLongPtrW(editor.handle(), GWL_STYLE);
+    CHECK((style & WS_THICKFRAME) == 0); // fixed size
+    CHECK((style & WS_MAXIMIZEBOX) == 0);
+}
+
+TEST_CASE_FIXTURE(WindowFixture, "every control stands where the table puts it, scaled by dpi")
+{
+    const int dpi = editor.dpi();
+    RECT client{};
+    GetClientRect(editor.handle(), &client);
+    CHECK(client.right == twipsToPixels(zorvak::clientWidthTwips, dpi));
+    CHECK(client.bottom == twipsToPixels(zorvak::clientHeightTwips, dpi));
+    if (dpi == 96) {
+        CHECK(client.right == 281);
+        CHECK(client.bottom == 241);
+    }
+    for (const ControlRow& row : zorvak::controlTable) {
+        INFO(row.name);
+        const RECT rect = clientRectOf(editor.control(row.name));
+        CHECK(rect.left == twipsToPixels(row.left, dpi));
+        CHECK(rect.top == twipsToPixels(row.top, dpi));
+        CHECK(rect.right - rect.left == twipsToPixels(row.width, dpi));
+        CHECK(rect.bottom - rect.top == twipsToPixels(row.height, dpi));
+    }
+    if (dpi == 96) {
+        const RECT txtLife = clientRectOf(editor.control("txtLife"));
+        CHECK(txtLife.left == 248);
+        CHECK(txtLife.top == 168);
+        CHECK(txtLife.right == 273);
+        CHECK(txtLife.bottom == 185);
+    }
+}
+
+TEST_CASE_FIXTURE(WindowFixture, "the font is Arial 8.25 pt at the window's dpi, on every control")
+{
+    LOGFONTW font{};
+    REQUIRE(GetObjectW(editor.font(), sizeof font, &font) == sizeof font);
+    CHECK(std::wstring(font.lfFaceName) == L"Arial");
+    CHECK(font.lfHeight == -MulDiv(825, editor.dpi(), 7200));
+    CHECK(font.lfWeight == FW_NORMAL);
+    CHECK(font.lfCharSet == ANSI_CHARSET);
+    for (const ControlRow& row : zorvak::controlTable) {
+        INFO(row.name);
+        CHECK(reinterpret_cast<HFONT>(SendMessageW(editor.control(row.name), WM_GETFONT, 0, 0)) ==
+              editor.font());
+    }
+}
+
+TEST_CASE_FIXTURE(WindowFixture, "every caption is drawn whole within its label")
+{
+    HDC context = GetDC(editor.handle());
+    HGDIOBJ before = SelectObject(context, editor.font());
+    wchar_t face[LF_FACESIZE]{};
+    GetTextFaceW(context, LF_FACESIZE, face);
+    MESSAGE("the system draws Arial with " << utf8Text(face));
+    for (const ControlRow& row : zorvak::controlTable) {
+        if (row.kind != ControlKind::Label)
+            continue;
+        INFO(row.name);
+        HWND label = editor.control(row.name);
+        const std::wstring caption = windowText(label);
+        CHECK(caption == wideText(row.caption()));
+        SIZE extent{};
+        GetTextExtentPoint32W(context, caption.c_str(), static_cast<int>(caption.size()), &extent);
+        RECT rect{};
+        GetClientRect(label, &rect);
+        CHECK(extent.cx <= rect.right);
+        CHECK(extent.cy <= rect.bottom);
+    }
+    SelectObject(context, before);
+    ReleaseDC(editor.handle(), context);
+}
+
+TEST_CASE_FIXTURE(WindowFixture, "each label stands just before its box; the bars are named")
+{
+    for (const ControlRow& row : zorvak::controlTable) {
+        if (row.kind != ControlKind::Box)
+            continue;
+        INFO(row.name);
+        HWND before = GetWindow(editor.control(row.name), GW_HWNDPREV);
+        CHECK(windowText(before) == wideText(fields[zorvak::fieldIndex(row.box)].caption));
+    }
+    CHECK(windowText(editor.control("pbLife")) == L"Life Energy");
+    CHECK(windowText(editor.control("pbPower")) == L"Power");
+}
+
+TEST_CASE_FIXTURE(WindowFixture, "Tab runs through the boxes in their order, and round again")
+{
+    const char* const order[] = {"txtRA(0)", "txtRA(1)", "txtRA(2)", "txtRA(3)", "txtRA(4)",
+                                 "txtRA(5)", "txtA(0)",  "txtA(1)",  "txtA(2)",  "txtA(3)",
+                                 "txtA(4)",  "txtA(5)",  "txtLives", "txtMin",   "txtSec",
+                                 "txtLife",  "txtPower", "txtRA(0)"};
+    SetForegroundWindow(editor.handle());
+    SetFocus(editor.control(order[0]));
+    REQUIRE(GetFocus() == editor.control(order[0]));
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        INFO(order[i]);
+        MSG tab{editor.handle(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+        tab.hwnd = GetFocus();
+        CHECK(editor.translate(tab));
+        pumpMessages();
+        CHECK(GetFocus() == editor.control(order[i]));
+    }
+}
+
+TEST_CASE_FIXTURE(WindowFixture, "the menus carry the access letters, with About on the bar")
+{
+    HMENU bar = GetMenu(editor.handle());
+    REQUIRE(bar != nullptr);
+    REQUIRE(GetMenuItemCount(bar) == 2);
+    wchar_t text[64]{};
+    GetMenuStringW(bar, 0, text, 64, MF_BYPOSITION);
+    CHECK(std::wstring(text) == L"&File");
+    GetMenuStringW(bar, 1, text, 64, MF_BYPOSITION);
+    CHECK(std::wstring(text) == L"&About");
+    CHECK(GetSubMenu(bar, 1) == nullptr); // a command, not a menu
+    CHECK(GetMenuItemID(bar, 1) == frmEditor::mnuFileAbout);
+
+    HMENU file = GetSubMenu(bar, 0);
+    REQUIRE(GetMenuItemCount(file) == 4);
+    const struct {
+        const wchar_t* text;
+        UINT id;
+    } entries[] = {{L"&Load\tCtrl+O", frmEditor::mnuFileLoad},
+                   {L"&Save\tCtrl+S", frmEditor::mnuFileSave},
+                   {L"", 0},
+                   {L"&Exit", frmEditor::mnuFileExit}};
+    for (int i = 0; i < 4; ++i) {
+        INFO(i);
+        GetMenuStringW(file, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        CHECK(std::wstring(text) == entries[i].text);
+        CHECK(GetMenuItemID(file, i) == entries[i].id);
+    }
+    CHECK((GetMenuState(file, 2, MF_BYPOSITION) & MF_SEPARATOR) != 0);
+}
+
+TEST_CASE_FIXTURE(WindowFixture, "Ctrl+O opens the Open dialog and Ctrl+S saves without one")
+{
+    const auto state = folder / "state.zs1";
+    writeWholeFile(state, makeState(sampleFieldBytes()));
+    BYTE keys[256]{};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+
+    answers.push_back(nameOf(state));
+    MSG ctrlO{editor.edit({BoxName::RA, 0}), WM_KEYDOWN, 'O', 0, 0, {}};
+    CHECK(editor.translate(ctrlO));
+    REQUIRE(questions.size() == 1);
+    CHECK(texts() == textsOf(sampleFieldBytes()));
+
+    setTexts(typedTexts);
+    MSG ctrlS{editor.edit({BoxName::RA, 0}), WM_KEYDOWN, 'S', 0, 0, {}};
+    CHECK(editor.translate(ctrlS));
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+
+    CHECK(questions.size() == 1);
+    CHECK(messages.empty());
+    CHECK(readWholeFile(state) == makeState(typedFieldBytes()));
+}
+
+TEST_CASE_FIXTURE(WindowFixture,
+                  "Save before any Load does nothing, and a cancelled Load keeps all")
+{
+    setTexts(typedTexts);
+    save();
+    CHECK(messages.empty());
+    CHECK(texts() == typedTexts);
+
+    const auto state = folder / "first.zs1";
+    writeWholeFile(state, makeState(sampleFieldBytes()));
+    load(state);
+    setTexts(typedTexts);
+    SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::mnuFileLoad, 0), 0); // cancel
+    REQUIRE(questions.size() == 2);
+    CHECK(questions[1].folder == nameOf(folder.path()));
+    CHECK(texts() == typedTexts);
+    CHECK(editor.stateFileName() == nameOf(state));
+    save();
+    CHECK(readWholeFile(state) == makeState(typedFieldBytes()));
+}
+
+TEST_CASE_FIXTURE(WindowFixture, "the whole edit cycle changes only the seventeen bytes")
+{
+    const auto state = folder / u8"Zorvak Stand \u00fc\u00df \u65e5\u672c.zs1";
+    const std::string original = makeState(sampleFieldBytes());
+    writeWholeFile(state, original);
+
+    load(state);
+    CHECK(questions.at(0).filterName == "Zsnes States (*.zs*)");
+    CHECK(questions.at(0).pattern == "*.zs*");
+    CHECK(texts() == textsOf(sampleFieldBytes()));
+    std::vector<std::string> typed = typedTexts;
+    typed[0] = " 0 07 ";
+    setTexts(typed);
+    save();
+
+    CHECK(messages.empty());
+    FieldBytes expected = typedFieldBytes();
+    expected[0] = 7;
+    const std::string saved = readWholeFile(state);
+    CHECK(saved.size() == original.size());
+    CHECK(saved == makeState(expected));
+    typed[0] = "7"; // the reload shows what the file holds
+    CHECK(texts() == typed);
+}
+
+TEST_CASE_FIXTURE(WindowFixture, "a failed load keeps the boxes and the file Save writes")
+{
+    const auto first = folder / "first.zs1";
+    const auto tooShort = folder / "short.zst";
+    writeWholeFile(first, makeState(sampleFieldBytes()));
+    writeWholeFile(tooShort, makeState(sampleFieldBytes(), 100));
+    load(first);
+    setTexts(typedTexts);
+
+    load(tooShort);
+
+    REQUIRE(messages.size() == 1);
+    CHECK(messages[0].icon == zorvak::MessageIcon::Warning);
+    CHECK(messages[0].text.rfind("Cannot read file " + nameOf(tooShort) + ":\n", 0) == 0);
+    CHECK(messages[0].text.find("100 bytes") != std::string::npos);
+    CHECK(!messages[0].pointerBusy);
+    CHECK(texts() == typedTexts);
+    CHECK(editor.stateFileName() == nameOf(first));
+    save();
+    CHECK(readWholeFile(first) == makeState(typedFieldBytes()));
+    CHECK(readWholeFile(tooShort) == makeState(sampleFieldBytes(), 100));
+}
+
+TEST_CASE_FIXTURE(WindowFixture, "a box out of range is named, and nothing is saved")
+{
+    const auto state = folder / "state.zs1";
+    const std::string original = makeState(sampleFieldBytes());
+    writeWholeFile(state, original);
+    load(state);
+    std::vector<std::string> typed = typedTexts;
+    typed[8] = "256";
+    setTexts(typed);
+
+    save();
+
+    REQUIRE(messages.size() == 1);
+    CHECK(messages[0].icon == zorvak::MessageIcon::Warning);
+    CHECK(messages[0].text ==
+          R"(Gun Ammo #3: "256" is not a value from 0 to 255. Nothing was saved.)");
+    CHECK(texts() == typed);
+    CHECK(readWholeFile(state) == original);
+}
+
+TEST_CASE("a save that fails is reported with the pointer restored, and the boxes kept")
+{
+    const struct {
+        const char* name;
+        FailingByteFile::Step step;
+        int nth;
+        const char* ending;
+    } cases[] = {
+        {"open", FailingByteFile::Step::Open, 0, "Nothing was saved."},
+        {"sixth write", FailingByteFile::Step::Transfer, 5, "The file may be partly written."},
+        {"flush", FailingByteFile::Step::Flush, 0, "The file may be partly written."},
+    };
+    for (const auto& c : cases) {
+        INFO(c.name);
+        FailingByteFile file;
+        WindowFixture window(&file);
+        const auto state = window.folder / "state.zs1";
+        writeWholeFile(state, makeState(sampleFieldBytes()));
+        window.load(state);
+        window.setTexts(typedTexts);
+        file.failAt(c.step, c.nth, "The disk is full");
+
+        window.save();
+
+        REQUIRE(window.messages.size() == 1);
+        CHECK(window.messages[0].text ==
+              "Cannot write file " + nameOf(state) + ":\nThe disk is full. " + c.ending);
+        CHECK(!window.messages[0].pointerBusy);
+        CHECK(window.texts() == typedTexts);
+        CHECK(GetCursor() != LoadCursorW(nullptr, IDC_WAIT));
+    }
+}
+
+TEST_CASE_FIXTURE(WindowFixture, "typing into a meter box holds it within 0 to 48, bar following")
+{
+    for (const BoxId id : {BoxId{BoxName::Life}, BoxId{BoxName::Power}}) {
+        const MeterProgressBar& bar = id.name == BoxName::Life ? editor.pbLife() : editor.pbPower();
+        const struct {
+            const wchar_t* keys;
+            const char* shown;
+            int position; // thousandths
+        } steps[] = {
+            {L"5", "5", 5000},        {L"0", "48", 48000},  {L"\b\b", "", 0},
+            {L"-", "-", 0},           {L"3", "0", 0},       {L"\b", "", 0},
+            {L"47.6", "47.6", 47600}, {L"\b\b\b\b", "", 0}, {L"abc", "abc", 0},
+        };
+        for (const auto& step : steps) {
+            INFO(utf8Text(step.keys));
+            type(id, step.keys);
+            CHECK(text(id) == step.shown);
+            CHECK(barPosition(bar) == step.position);
+        }
+    }
+}
+
+TEST_CASE_FIXTURE(WindowFixture, "letters in a meter box are saved as 0")
+{
+    const auto state = folder / "state.zs1";
+    writeWholeFile(state, makeState(sampleFieldBytes()));
+    load(state);
+    SetWindowTextW(edit({BoxName::Life}), L"");
+    type({BoxName::Life}, L"abc");
+    save();
+    CHECK(fieldBytesOf(readWholeFile(state))[12] == 0);
+    CHECK(text({BoxName::Life}) == "0");
+}
+
+namespace {
+
+// Records what the meter boxes and bars are given, in the order it happens.
+std::vector<std::string> events;
+WNDPROC originalEdit = nullptr;
+WNDPROC originalBar = nullptr;
+
+LRESULT CALLBACK recordingEdit(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SETTEXT)
+        events.push_back("text " + utf8Text(reinterpret_cast<const wchar_t*>(lParam)));
+    return CallWindowProcW(originalEdit, window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK recordingBar(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == PBM_SETPOS)
+        events.push_back("bar " + std::to_string(wParam));
+    return CallWindowProcW(originalBar, window, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST_CASE_FIXTURE(WindowFixture, "a load and a rewrite run the meter handlers nested, at once")
+{
+    FieldBytes bytes = sampleFieldBytes();
+    bytes[12] = 60;  // Life Energy
+    bytes[13] = 200; // Power
+    const auto state = folder / "state.zs1";
+    writeWholeFile(state, makeState(bytes));
+    HWND txtLife = edit({BoxName::Life});
+    HWND pbLife = editor.pbLife().handle();
+    events.clear();
+    originalEdit = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(txtLife, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordingEdit)));
+    originalBar = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(pbLife, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordingBar)));
+
+    load(state);
+
+    SetWindowLongPtrW(txtLife, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalEdit));
+    SetWindowLongPtrW(pbLife, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalBar));
+    // The load sets 60; its change handler rewrites it to 48, whose own handler moves the bar
+    // before the outer one does, all before the load goes on to the next box.
+    CHECK(events == std::vector<std::string>{"text 60", "text 48", "bar 48000", "bar 48000"});
+    CHECK(text({BoxName::Life}) == "48");
+    CHECK(text({BoxName::Power}) == "48");
+    CHECK(barPosition(editor.pbPower()) == 48000);
+    save();
+    const FieldBytes saved = fieldBytesOf(readWholeFile(state));
+    CHECK(saved[12] == 48);
+    CHECK(saved[13] == 48);
+}
+
+TEST_CASE_FIXTURE(WindowFixture, "About shows its text with the information icon")
+{
+    SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::mnuFileAbout, 0), 0);
+    REQUIRE(messages.size() == 1);
+    CHECK(messages[0].icon == zorvak::MessageIcon::Information);
+    CHECK(messages[0].title == "About Zorvak Editor");
+    CHECK(messages[0].text.rfind("This program can edit ZSNES states only.\n\n", 0) == 0);
+}
+
+TEST_CASE_FIXTURE(WindowFixture, "a new dpi lays the window out again, font and all")
+{
+    const int dpi = editor.dpi() == 144 ? 192 : 144;
+    RECT frame{};
+    GetWindowRect(editor.handle(), &frame);
+    SendMessageW(editor.handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&frame));
+    CHECK(editor.dpi() == dpi);
+    RECT client{};
+    GetClientRect(editor.handle(), &client);
+    CHECK(client.right == twipsToPixels(zorvak::clientWidthTwips, dpi));
+    CHECK(client.bottom == twipsToPixels(zorvak::clientHeightTwips, dpi));
+    const RECT txtSec = clientRectOf(editor.control("txtSec"));
+    CHECK(txtSec.left == twipsToPixels(3720, dpi));
+    CHECK(txtSec.top == twipsToPixels(3240, dpi));
+    LOGFONTW font{};
+    GetObjectW(editor.font(), sizeof font, &font);
+    CHECK(font.lfHeight == -MulDiv(825, dpi, 7200));
+    CHECK(reinterpret_cast<HFONT>(SendMessageW(editor.control("Label1(0)"), WM_GETFONT, 0, 0)) ==
+          editor.font());
+}
+
+TEST_CASE_FIXTURE(WindowFixture, "Exit closes the window")
+{
+    SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::mnuFileExit, 0), 0);
+    CHECK(editor.handle() == nullptr);
+    MSG quit{};
+    CHECK(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)); // the loop would end
+}

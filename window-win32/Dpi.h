@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Win32.h"
+
+// The dots per inch of the screen a window is on. Windows 10 tells each window its own;
+// older Windows has one for the whole system.
+int dpiOf(HWND window);
+
+// The window size that gives a client area of `client`, at a given dpi.
+SIZE windowSizeFor(SIZE client, DWORD style, DWORD exStyle, bool hasMenu, int dpi);

@@ -1,0 +1,455 @@
+#include "frmEditor.h"
+
+#include "Dpi.h"
+#include "FieldTable.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+using zorvak::BoxId;
+using zorvak::BoxName;
+using zorvak::ControlKind;
+using zorvak::ControlRow;
+using zorvak::twipsToPixels;
+
+namespace {
+
+const wchar_t* const windowClass = L"ZorvakSaveStateEditor";
+constexpr DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD windowExStyle = 0;
+constexpr int firstControlId = 1000;
+
+// 32,768 characters: the longest path Windows has.
+constexpr std::size_t fileNameCapacity = 32768;
+
+HINSTANCE instance()
+{
+    return GetModuleHandleW(nullptr);
+}
+
+void registerWindowClass(WNDPROC procedure)
+{
+    static const bool registered = [procedure] {
+        WNDCLASSEXW windowClassInfo{};
+        windowClassInfo.cbSize = sizeof windowClassInfo;
+        windowClassInfo.lpfnWndProc = procedure;
+        windowClassInfo.hInstance = instance();
+        windowClassInfo.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClassInfo.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClassInfo.lpszClassName = windowClass;
+        windowClassInfo.hIcon = static_cast<HICON>(
+            LoadImageW(instance(), L"IDI_ICON1", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                       GetSystemMetrics(SM_CYICON), LR_SHARED));
+        windowClassInfo.hIconSm = static_cast<HICON>(
+            LoadImageW(instance(), L"IDI_ICON1", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                       GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+        return RegisterClassExW(&windowClassInfo) != 0;
+    }();
+    if (!registered)
+        throw std::runtime_error("cannot register the window class");
+}
+
+// Arial 8.25 pt at the window's dpi, regular weight, Western character set; `width` is the
+// average character width, 0 for the font's own.
+HFONT createEditorFont(int dpi, int width = 0)
+{
+    LOGFONTW font{};
+    font.lfHeight = -MulDiv(825, dpi, 7200);
+    font.lfWidth = width;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = ANSI_CHARSET;
+    font.lfQuality = DEFAULT_QUALITY;
+    lstrcpynW(font.lfFaceName, L"Arial", LF_FACESIZE);
+    return CreateFontIndirectW(&font);
+}
+
+// How much wider than its label the widest caption is drawn in `font`: 1 or less when every
+// caption fits.
+double captionOverflow(HFONT font, int dpi)
+{
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ before = SelectObject(screen, font);
+    double widest = 0.0;
+    for (const ControlRow& row : zorvak::controlTable) {
+        if (row.kind != ControlKind::Label)
+            continue;
+        const std::wstring caption = wideText(row.caption());
+        SIZE extent{};
+        GetTextExtentPoint32W(screen, caption.c_str(), static_cast<int>(caption.size()), &extent);
+        widest = std::max(widest, double(extent.cx) / twipsToPixels(row.width, dpi));
+    }
+    SelectObject(screen, before);
+    ReleaseDC(nullptr, screen);
+    return widest;
+}
+
+// The editor's font, a little narrower where the system draws Arial wider than the labels
+// were made for (a substitute such as Liberation Sans, hinted at small sizes), so that no
+// caption is cut.
+HFONT createFittingFont(int dpi)
+{
+    HFONT font = createEditorFont(dpi);
+    if (captionOverflow(font, dpi) <= 1.0)
+        return font;
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ before = SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    SelectObject(screen, before);
+    ReleaseDC(nullptr, screen);
+    for (int width = metrics.tmAveCharWidth - 1; width > metrics.tmAveCharWidth / 2; --width) {
+        DeleteObject(font);
+        font = createEditorFont(dpi, width);
+        if (captionOverflow(font, dpi) <= 1.0)
+            break;
+    }
+    return font;
+}
+
+// The message box takes its lines separated by carriage return and line feed.
+std::wstring withWindowsLineEnds(const std::wstring& text)
+{
+    std::wstring result;
+    for (wchar_t c : text) {
+        if (c == L'\n' && (result.empty() || result.back() != L'\r'))
+            result.push_back(L'\r');
+        result.push_back(c);
+    }
+    return result;
+}
+
+std::size_t rowIndex(const ControlRow& row)
+{
+    return static_cast<std::size_t>(&row - zorvak::controlTable.data());
+}
+
+} // namespace
+
+frmEditor::frmEditor(zorvak::ByteFile* file)
+    : m_diskFile(file ? nullptr : std::make_unique<zorvak::StateFile>())
+    , m_file(file ? *file : *m_diskFile)
+{
+    INITCOMMONCONTROLSEX commonControls{sizeof commonControls, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&commonControls);
+    registerWindowClass(windowProcedure);
+
+    m_window = CreateWindowExW(windowExStyle, windowClass, wideText(zorvak::windowCaption).c_str(),
+                               windowStyle, CW_USEDEFAULT, CW_USEDEFAULT, 300, 300, nullptr,
+                               nullptr, instance(), this);
+    if (!m_window)
+        throw std::runtime_error("cannot create the window");
+    m_dpi = dpiOf(m_window);
+    m_commands.emplace(*this, m_file, realDialogs());
+    createMenus();
+    createControls();
+    createAccelerators();
+    useFontFor(m_dpi);
+    layOut();
+}
+
+frmEditor::~frmEditor()
+{
+    if (m_window) {
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        DestroyWindow(m_window);
+    }
+    if (m_accelerators)
+        DestroyAcceleratorTable(m_accelerators);
+    if (m_font)
+        DeleteObject(m_font);
+}
+
+zorvak::Dialogs frmEditor::realDialogs()
+{
+    return {[this](const zorvak::FileQuestion& question) {
+                std::wstring filter = wideText(question.filterName);
+                filter.push_back(L'\0');
+                filter += wideText(question.pattern);
+                filter.push_back(L'\0');
+                const std::wstring title = wideText(question.title);
+                const std::wstring folder = wideText(question.folder);
+                std::wstring name(fileNameCapacity, L'\0');
+                OPENFILENAMEW dialog{};
+                dialog.lStructSize = sizeof dialog;
+                dialog.hwndOwner = m_window;
+                dialog.lpstrFilter = filter.c_str(); // ends in two NULs with c_str's own
+                dialog.nFilterIndex = 1;
+                dialog.lpstrFile = name.data();
+                dialog.nMaxFile = static_cast<DWORD>(name.size());
+                dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+                dialog.lpstrTitle = title.c_str();
+                dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
+                               OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_LONGNAMES;
+                if (!GetOpenFileNameW(&dialog))
+                    return std::string();
+                name.resize(name.find(L'\0'));
+                return utf8Text(name);
+            },
+            [this](const zorvak::Message& message) {
+                const UINT icon = message.icon == zorvak::MessageIcon::Information
+                                      ? MB_ICONINFORMATION
+                                      : MB_ICONWARNING;
+                MessageBoxW(m_window, withWindowsLineEnds(wideText(message.text)).c_str(),
+                            wideText(message.title).c_str(), MB_OK | icon);
+            }};
+}
+
+void frmEditor::setFileNameAsker(decltype(zorvak::Dialogs::askFileName) asker)
+{
+    m_commands->setFileNameAsker(std::move(asker));
+}
+
+void frmEditor::setMessageShower(decltype(zorvak::Dialogs::showMessage) shower)
+{
+    m_commands->setMessageShower(std::move(shower));
+}
+
+void frmEditor::createMenus()
+{
+    HMENU menuBar = CreateMenu();
+    HMENU mnuFile = CreatePopupMenu();
+    AppendMenuW(mnuFile, MF_STRING, mnuFileLoad, L"&Load\tCtrl+O");
+    AppendMenuW(mnuFile, MF_STRING, mnuFileSave, L"&Save\tCtrl+S");
+    AppendMenuW(mnuFile, MF_SEPARATOR, 0, nullptr); // mnuFileSep
+    AppendMenuW(mnuFile, MF_STRING, mnuFileExit, L"&Exit");
+    AppendMenuW(menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(mnuFile), L"&File");
+    AppendMenuW(menuBar, MF_STRING, mnuFileAbout, L"&About");
+    SetMenu(m_window, menuBar);
+}
+
+void frmEditor::createAccelerators()
+{
+    ACCEL keys[] = {
+        {FVIRTKEY | FCONTROL, 'O', mnuFileLoad},
+        {FVIRTKEY | FCONTROL, 'S', mnuFileSave},
+    };
+    m_accelerators = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
+}
+
+void frmEditor::createControls()
+{
+    // Created in focus order, each label just before the box it names, so Tab runs through
+    // the boxes in order and screen readers name each box by its label.
+    for (const ControlRow* row : zorvak::creationOrder()) {
+        const wchar_t* className = nullptr;
+        std::wstring text;
+        DWORD style = WS_CHILD | WS_VISIBLE;
+        DWORD exStyle = 0;
+        switch (row->kind) {
+        case ControlKind::Label:
+            className = L"STATIC";
+            text = wideText(row->caption());
+            style |= SS_LEFT | SS_NOPREFIX;
+            break;
+        case ControlKind::Box:
+            className = L"EDIT";
+            style |= WS_TABSTOP | ES_AUTOHSCROLL;
+            exStyle = WS_EX_CLIENTEDGE;
+            break;
+        case ControlKind::Bar:
+            className = PROGRESS_CLASSW;
+            // Its text is the name screen readers give it; the bar does not draw it.
+            text = std::string_view(row->name) == "pbLife" ? L"Life Energy" : L"Power";
+            break;
+        }
+        const std::size_t index = rowIndex(*row);
+        HWND control =
+            CreateWindowExW(exStyle, className, text.c_str(), style, 0, 0, 0, 0, m_window,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstControlId + index)),
+                            instance(), nullptr);
+        if (!control)
+            throw std::runtime_error("cannot create a control");
+        m_controls[index] = control;
+    }
+
+    m_boxes.reserve(zorvak::fieldCount);
+    for (const zorvak::Field& field : zorvak::fields) {
+        const auto row = std::find_if(
+            zorvak::controlTable.begin(), zorvak::controlTable.end(),
+            [&](const ControlRow& r) { return r.kind == ControlKind::Box && r.box == field.box; });
+        m_boxes.emplace_back(m_controls[rowIndex(*row)]);
+    }
+    m_pbLife.emplace(control("pbLife"), static_cast<float>(zorvak::meterLimit));
+    m_pbPower.emplace(control("pbPower"), static_cast<float>(zorvak::meterLimit));
+    m_lifeMeter.emplace(box({BoxName::Life}), *m_pbLife);
+    m_powerMeter.emplace(box({BoxName::Power}), *m_pbPower);
+}
+
+void frmEditor::useFontFor(int dpi)
+{
+    HFONT font = createFittingFont(dpi);
+    for (HWND control : m_controls)
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (m_font)
+        DeleteObject(m_font);
+    m_font = font;
+}
+
+void frmEditor::layOut()
+{
+    for (const ControlRow& row : zorvak::controlTable) {
+        SetWindowPos(m_controls[rowIndex(row)], nullptr, twipsToPixels(row.left, m_dpi),
+                     twipsToPixels(row.top, m_dpi), twipsToPixels(row.width, m_dpi),
+                     twipsToPixels(row.height, m_dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    const SIZE client{twipsToPixels(zorvak::clientWidthTwips, m_dpi),
+                      twipsToPixels(zorvak::clientHeightTwips, m_dpi)};
+    SIZE outer = windowSizeFor(client, windowStyle, windowExStyle, true, m_dpi);
+    SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A menu bar that wraps onto a second line takes more than the frame allows for.
+    RECT actual{};
+    GetClientRect(m_window, &actual);
+    if (actual.right != client.cx || actual.bottom != client.cy) {
+        outer.cx += client.cx - actual.right;
+        outer.cy += client.cy - actual.bottom;
+        SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+bool frmEditor::translate(MSG& message)
+{
+    if (!m_window)
+        return false;
+    if (TranslateAcceleratorW(m_window, m_accelerators, &message))
+        return true;
+    return IsDialogMessageW(m_window, &message) != FALSE;
+}
+
+HWND frmEditor::control(std::string_view name) const
+{
+    for (const ControlRow& row : zorvak::controlTable) {
+        if (name == row.name)
+            return m_controls[rowIndex(row)];
+    }
+    return nullptr;
+}
+
+HWND frmEditor::edit(BoxId id) const
+{
+    return m_boxes.at(zorvak::fieldIndex(id)).handle();
+}
+
+zorvak::TextBox& frmEditor::box(BoxId id)
+{
+    return m_boxes.at(zorvak::fieldIndex(id));
+}
+
+void frmEditor::showBusyPointer()
+{
+    m_pointerBeforeBusy = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+}
+
+void frmEditor::restorePointer()
+{
+    SetCursor(m_pointerBeforeBusy ? m_pointerBeforeBusy : LoadCursorW(nullptr, IDC_ARROW));
+}
+
+void frmEditor::mnuFileLoad_Click()
+{
+    m_commands->load();
+}
+
+void frmEditor::mnuFileSave_Click()
+{
+    m_commands->save();
+}
+
+void frmEditor::mnuFileExit_Click()
+{
+    DestroyWindow(m_window);
+}
+
+void frmEditor::mnuFileAbout_Click()
+{
+    m_commands->about();
+}
+
+void frmEditor::txtLife_Change()
+{
+    m_lifeMeter->changed();
+}
+
+void frmEditor::txtPower_Change()
+{
+    m_powerMeter->changed();
+}
+
+LRESULT CALLBACK frmEditor::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* creation = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* editor = static_cast<frmEditor*>(creation->lpCreateParams);
+        editor->m_window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(editor));
+    }
+    auto* editor = reinterpret_cast<frmEditor*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!editor)
+        return DefWindowProcW(window, message, wParam, lParam);
+    return editor->handleMessage(message, wParam, lParam);
+}
+
+LRESULT frmEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_DPICHANGED:
+        onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_DESTROY:
+        onDestroy();
+        return 0;
+    default:
+        return DefWindowProcW(m_window, message, wParam, lParam);
+    }
+}
+
+void frmEditor::onCommand(int id, int notification, HWND from)
+{
+    if (from == nullptr) { // a menu entry or an accelerator
+        switch (id) {
+        case mnuFileLoad:
+            mnuFileLoad_Click();
+            break;
+        case mnuFileSave:
+            mnuFileSave_Click();
+            break;
+        case mnuFileExit:
+            mnuFileExit_Click();
+            break;
+        case mnuFileAbout:
+            mnuFileAbout_Click();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (notification != EN_CHANGE || !m_powerMeter)
+        return;
+    if (from == edit({BoxName::Life}))
+        txtLife_Change();
+    else if (from == edit({BoxName::Power}))
+        txtPower_Change();
+}
+
+void frmEditor::onDpiChanged(int dpi, const RECT& suggested)
+{
+    m_dpi = dpi;
+    SetWindowPos(m_window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    useFontFor(dpi);
+    layOut();
+}
+
+void frmEditor::onDestroy()
+{
+    m_window = nullptr;
+    PostQuitMessage(0);
+}

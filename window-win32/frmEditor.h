@@ -1,0 +1,97 @@
+#pragma once
+
+#include "BoxSet.h"
+#include "ControlTable.h"
+#include "Dialogs.h"
+#include "EditBox.h"
+#include "EditorCommands.h"
+#include "MeterBox.h"
+#include "MeterProgressBar.h"
+#include "StateFile.h"
+#include "Win32.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// The editor's only window, in the Windows API: seventeen boxes with their labels, the Life
+// Energy and Power bars, and the File menu with Load, Save and Exit beside About.
+class frmEditor final : public zorvak::BoxSet {
+public:
+    // Menu commands. Clear of IDOK and IDCANCEL, which the dialog keys send.
+    enum MenuCommand : int {
+        mnuFileLoad = 40001,
+        mnuFileSave,
+        mnuFileExit,
+        mnuFileAbout,
+    };
+
+    // The window reaches files through `file` when one is given, else through the disk.
+    explicit frmEditor(zorvak::ByteFile* file = nullptr);
+    ~frmEditor() override;
+    frmEditor(const frmEditor&) = delete;
+    frmEditor& operator=(const frmEditor&) = delete;
+
+    HWND handle() const { return m_window; }
+    // Gives a message of the loop to the accelerators and to the dialog keys (Tab, Shift+Tab);
+    // true when one of them took it.
+    bool translate(MSG& message);
+
+    // Tests put answers in place of the Open dialog and the message box.
+    void setFileNameAsker(decltype(zorvak::Dialogs::askFileName) asker);
+    void setMessageShower(decltype(zorvak::Dialogs::showMessage) shower);
+
+    // The file that Save writes: the one whose load last succeeded, empty before that.
+    const std::string& stateFileName() const { return m_commands->stateFileName(); }
+
+    HWND control(std::string_view name) const;
+    HWND edit(zorvak::BoxId id) const;
+    const MeterProgressBar& pbLife() const { return *m_pbLife; }
+    const MeterProgressBar& pbPower() const { return *m_pbPower; }
+    HACCEL accelerators() const { return m_accelerators; }
+    HFONT font() const { return m_font; }
+    int dpi() const { return m_dpi; }
+
+    void mnuFileLoad_Click();
+    void mnuFileSave_Click();
+    void mnuFileExit_Click();
+    void mnuFileAbout_Click();
+    void txtLife_Change();
+    void txtPower_Change();
+
+    zorvak::TextBox& box(zorvak::BoxId id) override;
+    void showBusyPointer() override;
+    void restorePointer() override;
+
+private:
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void onCommand(int id, int notification, HWND from);
+    void onDpiChanged(int dpi, const RECT& suggested);
+    void onDestroy();
+
+    void createMenus();
+    void createControls();
+    void createAccelerators();
+    void useFontFor(int dpi);
+    void layOut();
+    zorvak::Dialogs realDialogs();
+
+    std::unique_ptr<zorvak::StateFile> m_diskFile;
+    zorvak::ByteFile& m_file;
+    HWND m_window = nullptr;
+    HFONT m_font = nullptr;
+    HACCEL m_accelerators = nullptr;
+    HCURSOR m_pointerBeforeBusy = nullptr;
+    int m_dpi = USER_DEFAULT_SCREEN_DPI;
+    std::array<HWND, zorvak::controlTable.size()> m_controls{}; // as in the control table
+    std::vector<EditBox> m_boxes;                               // in field order
+    std::optional<MeterProgressBar> m_pbLife;
+    std::optional<MeterProgressBar> m_pbPower;
+    std::optional<zorvak::MeterBox> m_lifeMeter;
+    std::optional<zorvak::MeterBox> m_powerMeter;
+    std::optional<zorvak::EditorCommands> m_commands;
+};
