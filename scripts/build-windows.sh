@@ -20,4 +20,9 @@ for dll in $imports; do
         ;;
     esac
 done
+licence="$WINDOWS_BUILD/window-win32/LICENSE.txt"
+for notice in "MIT License" "mingw-w64" "GCC RUNTIME LIBRARY EXCEPTION"; do
+    grep -q "$notice" "$licence" || { echo "FAILED: $licence lacks \"$notice\"" >&2; exit 1; }
+done
 echo "The Windows editor: $exe ($(stat -c %s "$exe") bytes; imports $(echo $imports | tr ' ' ','))"
+echo "Ship it with its licence and the runtime's notices: $licence"
