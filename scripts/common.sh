@@ -30,11 +30,12 @@ TEST_PACKAGES=(
     libbenchmark-dev
 )
 
-# Further packages for the Windows editor: the MinGW-w64 cross compiler, and Wine with a
-# virtual display to run its tests (xauth for xvfb-run).
+# Further packages for the Windows editor: the MinGW-w64 cross compiler, NSIS for the
+# installer, and Wine with a virtual display to run its tests (xauth for xvfb-run).
 WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64
+    nsis
     wine
     wine64
     xvfb
@@ -138,6 +139,11 @@ ensure_prerequisites() {
         check_versions
         install_missing_packages "${REQUIRED_PACKAGES[@]}" "$@"
     fi
+}
+
+# The version in project(), the one source of it.
+project_version() {
+    sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' "$ROOT/CMakeLists.txt" | head -n 1
 }
 
 # The Windows editor's build tree, cross-built with MinGW-w64 in Release.
