@@ -1,19 +1,32 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and prints one table: each figure with its floor, measured
-# in the same run by the same binary, and their ratio. Extra arguments go to Google Benchmark.
+# in the same run by the same binary, and their ratio; then the Windows editor's, measured
+# under Wine in the same run, and the sizes of what a Windows user downloads. Extra arguments
+# go to Google Benchmark.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-ensure_prerequisites libbenchmark-dev python3
+ensure_prerequisites libbenchmark-dev python3 "${WINDOWS_PACKAGES[@]}"
 configure_and_build "$ROOT/build-bench" -DCMAKE_BUILD_TYPE=Release -DZORVAK_BUILD_TESTS=OFF >/dev/null
+configure_windows
+cmake --build "$WINDOWS_BUILD" -j "$JOBS" --target zorvak-editor-win32 zorvak-windows-packages \
+    zorvak-floor-window zorvak-startup-bench >/dev/null
 
 results="$(mktemp)"
-trap 'rm -f "$results"' EXIT
+windows_results="$(mktemp)"
+trap 'rm -f "$results" "$windows_results"' EXIT
+"$ROOT/scripts/windows-bench.sh" >"$windows_results"
+packages="$WINDOWS_BUILD/packaging/windows"
+{
+    echo "exe_bytes $(stat -c %s "$WINDOWS_BUILD/window-win32/zorvak-editor.exe")"
+    echo "zip_bytes $(stat -c %s "$packages/zorvak-editor-$(project_version)-windows-x64.zip")"
+    echo "installer_bytes $(stat -c %s "$packages/zorvak-editor-$(project_version)-setup.exe")"
+} >>"$windows_results"
 QT_QPA_PLATFORM=offscreen "$ROOT/build-bench/bench/zorvak-bench" \
     --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
     --benchmark_out="$results" --benchmark_out_format=json "$@" >/dev/null 2>&1
 
-python3 - "$results" <<'PY'
+python3 - "$results" "$windows_results" <<'PY'
 import json, sys
 
 runs = json.load(open(sys.argv[1]))['benchmarks']
@@ -51,6 +64,18 @@ row('Peak resident memory, state loaded', startup['editor_peak_kB'] * 1024,
     startup['bare_peak_kB'] * 1024, 1.05, mib)
 row('Peak memory, floor: same controls (info)', startup['editor_peak_kB'] * 1024,
     startup['controls_peak_kB'] * 1024, None, mib)
+
+# The Windows editor under Wine, against a bare Win32 window with the same controls.
+windows = dict(line.split() for line in open(sys.argv[2]) if line.strip())
+windows = {key: float(value) for key, value in windows.items()}
+row('Windows: start-up to window shown (Wine)', windows['editor_ms'] / 1e3,
+    windows['floor_ms'] / 1e3, 1.05)
+row('Windows: peak working set (Wine)', windows['editor_peak_kib'] * 1024,
+    windows['floor_peak_kib'] * 1024, 1.05, mib)
+kib = lambda b: f'{b / 1024:10.0f} KiB'
+for what, key in (('zorvak-editor.exe', 'exe_bytes'), ('portable zip', 'zip_bytes'),
+                  ('installer', 'installer_bytes')):
+    rows.append((f'Windows: size of the {what}', kib(windows[key]), '', '', ''))
 
 header = ('Measure', 'Editor', 'Floor', 'Ratio', 'Target')
 widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(5)]

@@ -92,7 +92,8 @@ double captionOverflow(HFONT font, int dpi)
 HFONT createFittingFont(int dpi)
 {
     HFONT font = createEditorFont(dpi);
-    if (captionOverflow(font, dpi) <= 1.0)
+    double overflow = captionOverflow(font, dpi);
+    if (overflow <= 1.0)
         return font;
     HDC screen = GetDC(nullptr);
     HGDIOBJ before = SelectObject(screen, font);
@@ -100,10 +101,13 @@ HFONT createFittingFont(int dpi)
     GetTextMetricsW(screen, &metrics);
     SelectObject(screen, before);
     ReleaseDC(nullptr, screen);
-    for (int width = metrics.tmAveCharWidth - 1; width > metrics.tmAveCharWidth / 2; --width) {
+    // Narrowed in proportion first, then a step at a time while hinting still overflows.
+    int width = static_cast<int>(metrics.tmAveCharWidth / overflow);
+    for (; width > metrics.tmAveCharWidth / 2; --width) {
         DeleteObject(font);
         font = createEditorFont(dpi, width);
-        if (captionOverflow(font, dpi) <= 1.0)
+        overflow = captionOverflow(font, dpi);
+        if (overflow <= 1.0)
             break;
     }
     return font;
@@ -119,6 +123,20 @@ std::wstring withWindowsLineEnds(const std::wstring& text)
         result.push_back(c);
     }
     return result;
+}
+
+// The Open dialog's DLL, with the shell it brings along, is loaded when Load is first chosen,
+// not when the editor starts: it doubles the start-up time and memory of the window.
+bool openFileDialog(OPENFILENAMEW& dialog)
+{
+    using GetOpenFileNameFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
+    static const auto getOpenFileName = [] {
+        HMODULE comdlg32 = LoadLibraryW(L"comdlg32.dll");
+        return comdlg32 ? reinterpret_cast<GetOpenFileNameFunction>(
+                              reinterpret_cast<void*>(GetProcAddress(comdlg32, "GetOpenFileNameW")))
+                        : nullptr;
+    }();
+    return getOpenFileName && getOpenFileName(&dialog);
 }
 
 std::size_t rowIndex(const ControlRow& row)
@@ -183,7 +201,7 @@ zorvak::Dialogs frmEditor::realDialogs()
                 dialog.lpstrTitle = title.c_str();
                 dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
                                OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_LONGNAMES;
-                if (!GetOpenFileNameW(&dialog))
+                if (!openFileDialog(dialog))
                     return std::string();
                 name.resize(name.find(L'\0'));
                 return utf8Text(name);
@@ -281,8 +299,9 @@ void frmEditor::createControls()
 void frmEditor::useFontFor(int dpi)
 {
     HFONT font = createFittingFont(dpi);
+    const BOOL redraw = IsWindowVisible(m_window);
     for (HWND control : m_controls)
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
     if (m_font)
         DeleteObject(m_font);
     m_font = font;

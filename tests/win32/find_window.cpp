@@ -16,7 +16,8 @@ int wmain(int argc, wchar_t* argv[])
         std::fwprintf(stderr, L"usage: find_window CLASS [SECONDS]\n");
         return 2;
     }
-    const DWORD limit = (argc > 2 ? static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)) : 30) * 1000;
+    const DWORD limit =
+        (argc > 2 ? static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)) : 30) * 1000;
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < limit) {
         HWND window = FindWindowW(argv[1], nullptr);

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Measures the Windows editor's start-up and peak working set against its floor under Wine,
+# on a virtual display; prints "name value" lines. scripts/bench.sh calls it.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+if [ -z "${ZORVAK_VIRTUAL_DISPLAY:-}" ]; then
+    export ZORVAK_VIRTUAL_DISPLAY=1
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+use_wine_quietly
+prefix="$WINDOWS_BUILD/wine-prefix"
+trap 'stop_wine_prefix "$prefix"' EXIT
+prepare_wine_prefix "$prefix" >&2
+export WINEPREFIX="$prefix"
+wine "$WINDOWS_BUILD/bench/win32/zorvak-startup-bench.exe" \
+    "$(winepath -w "$WINDOWS_BUILD/window-win32/zorvak-editor.exe")" ZorvakSaveStateEditor \
+    "$(winepath -w "$WINDOWS_BUILD/bench/win32/zorvak-floor-window.exe")" ZorvakFloorWindow \
+    "${ROUNDS:-21}"
