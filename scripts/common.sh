@@ -153,6 +153,15 @@ configure_windows() {
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
 }
 
+# on_virtual_display "$0" "$@": runs the calling script again on a virtual display of its own,
+# unless it already is on one.
+on_virtual_display() {
+    if [ -z "${ZORVAK_VIRTUAL_DISPLAY:-}" ]; then
+        export ZORVAK_VIRTUAL_DISPLAY=1
+        exec xvfb-run -a -s "-screen 0 1024x768x24" "$@"
+    fi
+}
+
 # Wine as the Windows tests and benchmarks use it: quiet, with no Mono or Gecko (the editor
 # needs neither, and their installers would ask), and file names in UTF-8 so any name can be
 # made.

@@ -4,10 +4,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-if [ -z "${ZORVAK_VIRTUAL_DISPLAY:-}" ]; then
-    export ZORVAK_VIRTUAL_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+on_virtual_display "$0" "$@"
 
 use_wine_quietly
 prefix="$WINDOWS_BUILD/wine-prefix"
@@ -17,4 +14,4 @@ export WINEPREFIX="$prefix"
 wine "$WINDOWS_BUILD/bench/win32/zorvak-startup-bench.exe" \
     "$(winepath -w "$WINDOWS_BUILD/window-win32/zorvak-editor.exe")" ZorvakSaveStateEditor \
     "$(winepath -w "$WINDOWS_BUILD/bench/win32/zorvak-floor-window.exe")" ZorvakFloorWindow \
-    "${ROUNDS:-21}"
+    "${ROUNDS:-31}"

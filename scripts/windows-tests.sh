@@ -6,10 +6,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # Everything below runs on one virtual display.
-if [ -z "${ZORVAK_VIRTUAL_DISPLAY:-}" ]; then
-    export ZORVAK_VIRTUAL_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+on_virtual_display "$0" "$@"
 
 use_wine_quietly
 trap 'stop_wine_prefix "$WINDOWS_BUILD/wine-prefix"; stop_wine_prefix "$WINDOWS_BUILD/wine-prefix-144dpi"' EXIT

@@ -165,7 +165,7 @@ frmEditor::frmEditor(zorvak::ByteFile* file)
     createControls();
     createAccelerators();
     useFontFor(m_dpi);
-    layOut();
+    sizeWindow();
 }
 
 frmEditor::~frmEditor()
@@ -274,10 +274,12 @@ void frmEditor::createControls()
             break;
         }
         const std::size_t index = rowIndex(*row);
-        HWND control =
-            CreateWindowExW(exStyle, className, text.c_str(), style, 0, 0, 0, 0, m_window,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstControlId + index)),
-                            instance(), nullptr);
+        HWND control = CreateWindowExW(
+            exStyle, className, text.c_str(), style, twipsToPixels(row->left, m_dpi),
+            twipsToPixels(row->top, m_dpi), twipsToPixels(row->width, m_dpi),
+            twipsToPixels(row->height, m_dpi), m_window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstControlId + index)), instance(),
+            nullptr);
         if (!control)
             throw std::runtime_error("cannot create a control");
         m_controls[index] = control;
@@ -307,13 +309,17 @@ void frmEditor::useFontFor(int dpi)
     m_font = font;
 }
 
-void frmEditor::layOut()
+void frmEditor::placeControls()
 {
     for (const ControlRow& row : zorvak::controlTable) {
         SetWindowPos(m_controls[rowIndex(row)], nullptr, twipsToPixels(row.left, m_dpi),
                      twipsToPixels(row.top, m_dpi), twipsToPixels(row.width, m_dpi),
                      twipsToPixels(row.height, m_dpi), SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+void frmEditor::sizeWindow()
+{
     const SIZE client{twipsToPixels(zorvak::clientWidthTwips, m_dpi),
                       twipsToPixels(zorvak::clientHeightTwips, m_dpi)};
     SIZE outer = windowSizeFor(client, windowStyle, windowExStyle, true, m_dpi);
@@ -464,7 +470,8 @@ void frmEditor::onDpiChanged(int dpi, const RECT& suggested)
     SetWindowPos(m_window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     useFontFor(dpi);
-    layOut();
+    placeControls();
+    sizeWindow();
 }
 
 void frmEditor::onDestroy()

@@ -74,10 +74,13 @@ private:
     void onDestroy();
 
     void createMenus();
-    void createControls();
+    void createControls(); // at their places for the window's dpi
     void createAccelerators();
     void useFontFor(int dpi);
-    void layOut();
+    // At the window's dpi: the controls where the table puts them, and the window around a
+    // client area of the table's size.
+    void placeControls();
+    void sizeWindow();
     zorvak::Dialogs realDialogs();
 
     std::unique_ptr<zorvak::StateFile> m_diskFile;

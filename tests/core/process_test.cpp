@@ -280,21 +280,14 @@ struct Failure {
     int nth;
 };
 
-std::vector<Failure> loadFailures()
+// Every step of a load ("read") or a save ("write", which flushes before it closes).
+std::vector<Failure> failuresOf(const std::string& transfer)
 {
     std::vector<Failure> failures{{"open", Step::Open, 0}, {"size", Step::Size, 0}};
     for (int i = 0; i < int(fieldCount); ++i)
-        failures.push_back({"read " + std::to_string(i + 1), Step::Transfer, i});
-    failures.push_back({"close", Step::Close, 0});
-    return failures;
-}
-
-std::vector<Failure> saveFailures()
-{
-    std::vector<Failure> failures{{"open", Step::Open, 0}, {"size", Step::Size, 0}};
-    for (int i = 0; i < int(fieldCount); ++i)
-        failures.push_back({"write " + std::to_string(i + 1), Step::Transfer, i});
-    failures.push_back({"flush", Step::Flush, 0});
+        failures.push_back({transfer + " " + std::to_string(i + 1), Step::Transfer, i});
+    if (transfer == "write")
+        failures.push_back({"flush", Step::Flush, 0});
     failures.push_back({"close", Step::Close, 0});
     return failures;
 }
@@ -303,7 +296,7 @@ std::vector<Failure> saveFailures()
 
 TEST_CASE("a load that fails at any step leaves every box as it was")
 {
-    for (const Failure& failure : loadFailures()) {
+    for (const Failure& failure : failuresOf("read")) {
         INFO(failure.name);
         ProcessFixture f;
         const std::string original = makeState(sampleFieldBytes());
@@ -326,7 +319,7 @@ TEST_CASE("a load that fails at any step leaves every box as it was")
 
 TEST_CASE("a save that fails at any step is reported, saying whether anything was written")
 {
-    for (const Failure& failure : saveFailures()) {
+    for (const Failure& failure : failuresOf("write")) {
         INFO(failure.name);
         const bool anyWritten = failure.step == Step::Flush || failure.step == Step::Close ||
                                 (failure.step == Step::Transfer && failure.nth > 0);
