@@ -29,7 +29,6 @@ public:
 
     // The file that Save writes: the one whose load last succeeded, empty before that.
     const std::string& stateFileName() const { return m_stateFileName; }
-    const std::string& lastFolder() const { return m_lastFolder; }
 
 private:
     void report(const Result& result);

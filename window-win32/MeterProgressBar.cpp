@@ -15,7 +15,7 @@ MeterProgressBar::MeterProgressBar(HWND bar, float high)
 
 void MeterProgressBar::setMeterValue(float value)
 {
-    m_value = std::isnan(value) ? 0.0F : std::clamp(value, 0.0F, m_high);
+    const float shown = std::isnan(value) ? 0.0F : std::clamp(value, 0.0F, m_high);
     SendMessageW(m_bar, PBM_SETPOS,
-                 static_cast<WPARAM>(std::lround(static_cast<double>(m_value) * stepsPerUnit)), 0);
+                 static_cast<WPARAM>(std::lround(static_cast<double>(shown) * stepsPerUnit)), 0);
 }

@@ -11,7 +11,6 @@ public:
 
     // Values outside the range are shown at its nearest end.
     void setMeterValue(float value) override;
-    float meterValue() const { return m_value; }
     HWND handle() const { return m_bar; }
 
     static constexpr int stepsPerUnit = 1000;
@@ -19,5 +18,4 @@ public:
 private:
     HWND m_bar;
     float m_high;
-    float m_value = 0.0F;
 };

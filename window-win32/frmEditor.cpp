@@ -148,7 +148,6 @@ std::size_t rowIndex(const ControlRow& row)
 
 frmEditor::frmEditor(zorvak::ByteFile* file)
     : m_diskFile(file ? nullptr : std::make_unique<zorvak::StateFile>())
-    , m_file(file ? *file : *m_diskFile)
 {
     INITCOMMONCONTROLSEX commonControls{sizeof commonControls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&commonControls);
@@ -160,7 +159,7 @@ frmEditor::frmEditor(zorvak::ByteFile* file)
     if (!m_window)
         throw std::runtime_error("cannot create the window");
     m_dpi = dpiOf(m_window);
-    m_commands.emplace(*this, m_file, realDialogs());
+    m_commands.emplace(*this, file ? *file : *m_diskFile, realDialogs());
     createMenus();
     createControls();
     createAccelerators();

@@ -50,7 +50,6 @@ public:
     HWND edit(zorvak::BoxId id) const;
     const MeterProgressBar& pbLife() const { return *m_pbLife; }
     const MeterProgressBar& pbPower() const { return *m_pbPower; }
-    HACCEL accelerators() const { return m_accelerators; }
     HFONT font() const { return m_font; }
     int dpi() const { return m_dpi; }
 
@@ -84,7 +83,6 @@ private:
     zorvak::Dialogs realDialogs();
 
     std::unique_ptr<zorvak::StateFile> m_diskFile;
-    zorvak::ByteFile& m_file;
     HWND m_window = nullptr;
     HFONT m_font = nullptr;
     HACCEL m_accelerators = nullptr;

@@ -1,5 +1,6 @@
 #include "EditorCommands.h"
 #include "FakeBoxSet.h"
+#include "OpenDialogDouble.h"
 #include "StateFile.h"
 #include "StateFixture.h"
 
@@ -13,17 +14,10 @@ namespace {
 
 // The commands over boxes that only store text, with the Open dialog answering from a queue
 // (the empty name cancels) and every message recorded.
-struct CommandsFixture {
+struct CommandsFixture : OpenDialogDouble {
     CommandsFixture()
         : commands(boxes, disk,
-                   {[this](const FileQuestion& question) {
-                        questions.push_back(question);
-                        if (answers.empty())
-                            return std::string();
-                        std::string answer = answers.front();
-                        answers.erase(answers.begin());
-                        return answer;
-                    },
+                   {[this](const FileQuestion& question) { return answer(question); },
                     [this](const Message& message) { messages.push_back(message); }})
     {
     }
@@ -37,8 +31,6 @@ struct CommandsFixture {
     ScratchFolder folder;
     FakeBoxSet boxes;
     StateFile disk;
-    std::vector<std::string> answers;
-    std::vector<FileQuestion> questions;
     std::vector<Message> messages;
     EditorCommands commands;
 };

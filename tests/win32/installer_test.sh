@@ -7,20 +7,19 @@ set -euo pipefail
 installer="$1"
 built_exe="$2"
 find_window="$3"
-export WINEPREFIX="$4"
+prefix="$4"
 icon="$5"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
+use_wine_quietly
+export WINEPREFIX="$prefix"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-stop_server() { wineserver -k 2>/dev/null || true; }
-trap stop_server EXIT
+trap 'stop_wine_prefix "$prefix"' EXIT
 
 # A brand-new prefix each run, as a new Windows would be.
-stop_server
-rm -rf "$WINEPREFIX"
-wine wineboot -i >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+stop_wine_prefix "$prefix"
+rm -rf "$prefix"
+prepare_wine_prefix "$prefix" >/dev/null
 
 drive_c="$WINEPREFIX/drive_c"
 folder="$drive_c/Program Files/Zorvak Save State Editor"

@@ -2,6 +2,7 @@
 // and the message box answered by the test.
 
 #include "FailingByteFile.h"
+#include "OpenDialogDouble.h"
 #include "StateFixture.h"
 #include "frmEditor.h"
 
@@ -58,7 +59,7 @@ void pumpMessages()
     }
 }
 
-struct WindowFixture {
+struct WindowFixture : OpenDialogDouble {
     struct Shown {
         zorvak::MessageIcon icon;
         std::string title;
@@ -69,14 +70,8 @@ struct WindowFixture {
     explicit WindowFixture(zorvak::ByteFile* file = nullptr)
         : editor(file)
     {
-        editor.setFileNameAsker([this](const zorvak::FileQuestion& question) {
-            questions.push_back(question);
-            if (answers.empty())
-                return std::string();
-            std::string answer = answers.front();
-            answers.erase(answers.begin());
-            return answer;
-        });
+        editor.setFileNameAsker(
+            [this](const zorvak::FileQuestion& question) { return answer(question); });
         editor.setMessageShower([this](const zorvak::Message& message) {
             messages.push_back({message.icon, message.title, message.text,
                                 GetCursor() == LoadCursorW(nullptr, IDC_WAIT)});
@@ -123,8 +118,6 @@ struct WindowFixture {
 
     ScratchFolder folder;
     frmEditor editor;
-    std::vector<std::string> answers;
-    std::vector<zorvak::FileQuestion> questions;
     std::vector<Shown> messages;
 };
 

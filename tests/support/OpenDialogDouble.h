@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <string>
+#include <vector>
+
+// Stands in for the Open dialog: answers with the names queued in `answers` (none left
+// cancels, as the empty name does) and records every question it is asked.
+class OpenDialogDouble {
+public:
+    std::string answer(const zorvak::FileQuestion& question);
+
+    std::vector<std::string> answers;
+    std::vector<zorvak::FileQuestion> questions;
+};
