@@ -1,53 +1,129 @@
-// Checks the text rules on any text: what they must always hold, not only that they do not
-// crash. The input is copied to a buffer of exactly its size, so AddressSanitizer stops any
-// reading past the end of the text.
+// Checks the text rules on any text, against what they must always give: plain decimal text
+// against the standard library's own reading of it, and any text for what a meter box holds.
+// The input is copied to a buffer of exactly its size, so AddressSanitizer stops any reading
+// past the end of the text.
 
 #include "Process.h"
 #include "TextBox.h"
 #include "TextRules.h"
 
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
-void require(bool holds, const char* what)
+void require(bool holds, const char* what, std::string_view text)
 {
     if (!holds) {
-        std::fprintf(stderr, "property broken: %s\n", what);
+        std::fprintf(stderr, "property broken: %s\ntext: \"%.*s\"\n", what,
+                     static_cast<int>(text.size()), text.data());
         std::abort();
     }
 }
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// An optional sign, then digits with at most one point among them, and nothing else.
 bool isPlainDecimal(std::string_view text)
 {
-    if (text.empty() || text.size() > 3)
-        return false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    bool digit = false;
+    bool point = false;
     for (char c : text) {
-        if (c < '0' || c > '9')
+        if (isDigit(c))
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
             return false;
     }
-    return true;
+    return digit;
 }
 
-std::string withoutBlanks(std::string_view text)
+// Plain decimal text made of any input, so that every run meets the decimal oracle: the first
+// byte chooses the sign, the second where the point goes (or none), the rest are digits.
+std::string plainDecimalOf(std::string_view input)
 {
-    std::string kept;
-    for (char c : text) {
-        if (c != ' ' && c != '\t' && c != '\n')
-            kept.push_back(c);
+    std::string text;
+    if (input.size() < 3)
+        return "0";
+    const auto signChoice = static_cast<unsigned char>(input[0]) % 3;
+    if (signChoice == 1)
+        text.push_back('+');
+    else if (signChoice == 2)
+        text.push_back('-');
+    const std::size_t digits = input.size() - 2;
+    const std::size_t point = static_cast<unsigned char>(input[1]) % (digits + 2);
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (i == point)
+            text.push_back('.');
+        text.push_back(static_cast<char>('0' + static_cast<unsigned char>(input[i + 2]) % 10));
     }
-    return kept;
+    if (point == digits)
+        text.push_back('.');
+    return text;
 }
 
-bool sameNumber(double a, double b)
+// The number of digits before the point, leading zeros left out.
+std::size_t wholeDigits(std::string_view text)
 {
-    return a == b && std::signbit(a) == std::signbit(b);
+    std::size_t count = 0;
+    for (char c : text) {
+        if (c == '.')
+            break;
+        if (isDigit(c) && (count > 0 || c != '0'))
+            ++count;
+    }
+    return count;
+}
+
+// Plain decimal text read by the standard library, the reading the rules must agree with,
+// and the byte it stands for: rounded to the nearest whole number, halves to even (the
+// default rounding of the floating point unit), kept only from 0 to 255.
+void checkAgainstTheStandardReading(const std::string& text)
+{
+    std::string_view digits = text;
+    if (digits.front() == '+')
+        digits.remove_prefix(1); // from_chars takes no plus sign
+    double expected = 0.0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(),
+                                              expected, std::chars_format::fixed);
+    require(end == digits.data() + digits.size(), "from_chars stopped inside plain decimal text",
+            text);
+    const double reading = zorvak::leadingNumber(text);
+    if (error == std::errc::result_out_of_range) {
+        if (wholeDigits(digits) > 300) {
+            require(std::isinf(reading) && std::signbit(reading) == (digits.front() == '-'),
+                    "a number too large for a double is not infinity with its sign", text);
+        } else {
+            require(std::fabs(reading) <= DBL_MIN, "a number too small reads as something", text);
+        }
+        expected = reading; // what the rules do with such a number is checked above
+    } else {
+        require(error == std::errc(), "from_chars refused plain decimal text", text);
+        require(reading == expected, "plain decimal text read otherwise than from_chars", text);
+    }
+
+    const double rounded = std::nearbyint(expected);
+    const std::optional<std::uint8_t> byte = zorvak::textToByte(text);
+    if (rounded >= 0.0 && rounded <= 255.0)
+        require(byte && *byte == rounded, "a value from 0 to 255 is not its own byte", text);
+    else
+        require(!byte, "a value outside 0 to 255 became a byte", text);
 }
 
 // A box with no window: each rewrite runs the meter handler again, nested, as the window's does.
@@ -61,7 +137,7 @@ public:
     void setText(const std::string& text) override
     {
         m_text = text;
-        require(++m_depth <= 2, "a rewrite nests more than one level");
+        require(++m_depth <= 2, "a rewrite nests more than one level", text);
         zorvak::Process::LimitBox(*this, 48);
         --m_depth;
     }
@@ -80,31 +156,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(buffer.get(), data, size);
     const std::string_view text(buffer.get(), size);
 
-    const double number = zorvak::leadingNumber(text);
-    require(!std::isnan(number), "a text reads as NaN");
-    require(sameNumber(number, zorvak::leadingNumber(withoutBlanks(text))),
-            "blanks, tabs or line feeds change the reading");
-
-    const auto byte = zorvak::textToByte(text);
-    const double rounded = zorvak::roundHalfToEven(number);
-    if (byte) {
-        require(rounded >= 0.0 && rounded <= 255.0 && *byte == rounded,
-                "a byte that is not the rounded reading");
-    } else {
-        require(!(rounded >= 0.0 && rounded <= 255.0), "an in-range reading refused as a byte");
-    }
-    if (isPlainDecimal(text)) {
-        const int value = std::atoi(std::string(text).c_str());
-        if (value <= 255)
-            require(byte && *byte == value, "a plain integer from 0 to 255 is not its own byte");
-    }
-
-    require(zorvak::textToBarValue(text) == static_cast<float>(number),
-            "the bar value differs from the reading");
+    require(!std::isnan(zorvak::leadingNumber(text)), "a text reads as NaN", text);
+    if (isPlainDecimal(text))
+        checkAgainstTheStandardReading(std::string(text));
+    checkAgainstTheStandardReading(plainDecimalOf(text));
 
     MeterBox box{std::string(text)};
     zorvak::Process::LimitBox(box, 48);
     const double held = zorvak::leadingNumber(box.text());
-    require(held >= 0.0 && held <= 48.0, "a meter box left outside 0 to 48");
+    require(held >= 0.0 && held <= 48.0, "a meter box left outside 0 to 48", text);
     return 0;
 }

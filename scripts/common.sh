@@ -149,7 +149,7 @@ project_version() {
 # The Windows editor's build tree, cross-built with MinGW-w64 in Release.
 WINDOWS_BUILD="$ROOT/build-windows"
 configure_windows() {
-    cmake -S "$ROOT" -B "$WINDOWS_BUILD" -DCMAKE_BUILD_TYPE=Release \
+    cmake -S "$ROOT" -B "$WINDOWS_BUILD" -DCMAKE_BUILD_TYPE=Release -DZORVAK_BUILD_TESTS=ON \
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
 }
 
@@ -198,6 +198,12 @@ prepare_wine_prefix() {
 
 stop_wine_prefix() {
     WINEPREFIX="$1" wineserver -k 2>/dev/null || true
+}
+
+# run_tests BUILD_DIR: every test of a build tree. A tree with no tests fails: a cached
+# ZORVAK_BUILD_TESTS=OFF must never pass for a green run.
+run_tests() {
+    (cd "$1" && ctest --output-on-failure --no-tests=error -j "$JOBS")
 }
 
 # configure_and_build BUILD_DIR [cmake options...]

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fuzzes the text rules with libFuzzer for a bounded time: scripts/fuzz.sh [seconds] (default 60).
-# Exits non-zero, with the fuzzer's report and the path of the input that broke it, when the
-# fuzzer finds a crash, a sanitizer report or a broken property.
+# Fuzzes the text rules and the conversions of file names between UTF-8 and UTF-16 with
+# libFuzzer, sharing a bounded time: scripts/fuzz.sh [seconds] (default 60).
+# Exits non-zero, with the fuzzer's report and the path of the input that broke it, when a
+# target finds a crash, a sanitizer report or a broken property.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -10,28 +11,36 @@ ensure_prerequisites "${FUZZ_PACKAGES[@]}"
 CXX=clang++ configure_and_build "$ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DZORVAK_FUZZ=ON -DZORVAK_BUILD_WINDOW=OFF -DZORVAK_BUILD_TESTS=OFF
 
-# New inputs the fuzzer finds go to a scratch folder; the checked-in seeds stay as they are.
+# fuzz TARGET SECONDS: runs one target; new inputs it finds go to a scratch folder, and the
+# checked-in seeds stay as they are. Exits, with the report, when the target fails.
+fuzz() {
+    local target="$1" seconds="$2" status=0
+    local corpus="$work/$target" log="$work/$target.log"
+    mkdir "$corpus"
+    echo "Fuzzing $target for ${seconds} s ..."
+    "$ROOT/build-fuzz/fuzz/$target" -max_total_time="$seconds" -max_len=4096 \
+        -print_final_stats=1 -artifact_prefix="$ROOT/build-fuzz/$target-" "$corpus" \
+        "$ROOT/fuzz/corpus/${target%_fuzz}" >"$log" 2>&1 || status=$?
+
+    if [ "$status" -eq 0 ]; then
+        # libFuzzer's progress lines are left out; the summary is enough when all went well.
+        grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|Done|INFO: Seed)' "$log" || true
+        return 0
+    fi
+
+    echo "FAILED: $target stopped with exit status $status. Its report:" >&2
+    grep -vE '^#[0-9]+ +(INITED|NEW|REDUCE|pulse|RELOAD)' "$log" | tail -n 60 >&2
+    local artifact
+    artifact="$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)"
+    if [ -n "$artifact" ]; then
+        echo "The input that broke it: $artifact" >&2
+        echo "Replay it with: $ROOT/build-fuzz/fuzz/$target $artifact" >&2
+    fi
+    exit "$status"
+}
+
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-log="$work/fuzz.log"
-mkdir "$work/corpus"
-echo "Fuzzing the text rules for ${seconds} s ..."
-status=0
-"$ROOT/build-fuzz/fuzz/textrules_fuzz" -max_total_time="$seconds" -max_len=4096 \
-    -print_final_stats=1 -artifact_prefix="$ROOT/build-fuzz/" "$work/corpus" "$ROOT/fuzz/corpus" \
-    >"$log" 2>&1 || status=$?
-
-if [ "$status" -eq 0 ]; then
-    # libFuzzer's progress lines are left out; the summary is enough when all went well.
-    grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|Done|INFO: Seed)' "$log" || true
-    exit 0
-fi
-
-echo "FAILED: the fuzzer stopped with exit status $status. Its report:" >&2
-grep -vE '^#[0-9]+ +(INITED|NEW|REDUCE|pulse|RELOAD)' "$log" | tail -n 60 >&2
-artifact="$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)"
-if [ -n "$artifact" ]; then
-    echo "The input that broke it: $artifact" >&2
-    echo "Replay it with: $ROOT/build-fuzz/fuzz/textrules_fuzz $artifact" >&2
-fi
-exit "$status"
+# The time is shared: the text rules get half and the file-name conversions the rest.
+fuzz textrules_fuzz $(((seconds + 1) / 2))
+fuzz widetext_fuzz $((seconds / 2 > 0 ? seconds / 2 : 1))

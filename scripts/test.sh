@@ -14,12 +14,13 @@ echo "== Fuzzing the text rules"
 "$ROOT/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
 
 echo "== The suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-configure_and_build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DZORVAK_SANITIZE=ON -DZORVAK_BUILD_BENCH=OFF
-(cd "$ROOT/build-asan" && ctest --output-on-failure -j "$JOBS")
+configure_and_build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DZORVAK_SANITIZE=ON \
+    -DZORVAK_BUILD_BENCH=OFF -DZORVAK_BUILD_TESTS=ON
+run_tests "$ROOT/build-asan"
 
 echo "== The suite"
-configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS")
+configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVAK_BUILD_TESTS=ON
+run_tests "$ROOT/build"
 
 echo "== The Windows editor, its tests under Wine"
 "$ROOT/scripts/build-windows.sh"

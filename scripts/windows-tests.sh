@@ -13,5 +13,4 @@ trap 'stop_wine_prefix "$WINDOWS_BUILD/wine-prefix"; stop_wine_prefix "$WINDOWS_
 prepare_wine_prefix "$WINDOWS_BUILD/wine-prefix"
 prepare_wine_prefix "$WINDOWS_BUILD/wine-prefix-144dpi" 144
 
-cd "$WINDOWS_BUILD"
-ctest --output-on-failure -j "$JOBS"
+run_tests "$WINDOWS_BUILD"

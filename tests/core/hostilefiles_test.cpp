@@ -19,7 +19,11 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 #ifdef __linux__
@@ -76,6 +80,153 @@ extern "C" int statx(int dirfd, const char* path, int flags, unsigned int mask,
 }
 #endif
 
+// Read-only files: the load and the save run as a user whom the read-only mark binds. On
+// Linux that is this user, or, when the tests run as root, whom permission bits do not stop,
+// the user nobody in a child process. Windows has no such user to become: where the mark does
+// not stop this user (Wine run as root), the cases are reported as skipped.
+namespace {
+
+enum class ReadOnlySince { BeforeLoad, AfterLoad };
+
+struct ReadOnlyRun {
+    bool loaded = false;
+    Result saved;
+};
+
+void makeReadOnly(const fs::path& path)
+{
+#ifdef _WIN32
+    REQUIRE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+#else
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+#endif
+}
+
+// The load, the mark and the save with typed values, on the disk.
+ReadOnlyRun loadAndSave(const fs::path& state, ReadOnlySince since)
+{
+    FakeBoxSet boxes;
+    StateFile disk;
+    Process process(boxes, disk);
+    if (since == ReadOnlySince::BeforeLoad)
+        makeReadOnly(state);
+    ReadOnlyRun run;
+    run.loaded = process.LoadState(nameOf(state)).succeeded();
+    if (since == ReadOnlySince::AfterLoad)
+        makeReadOnly(state);
+    boxes.setTexts(typedTexts);
+    run.saved = process.SaveState(nameOf(state));
+    return run;
+}
+
+#ifdef _WIN32
+
+bool readOnlyBindsThisUser()
+{
+    ScratchFolder folder;
+    const fs::path probe = folder / "probe";
+    writeWholeFile(probe, "x");
+    SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_READONLY);
+    HANDLE handle = CreateFileW(probe.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool bound = handle == INVALID_HANDLE_VALUE;
+    if (!bound)
+        CloseHandle(handle);
+    SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return bound;
+}
+
+ReadOnlyRun runBoundByReadOnly(const ScratchFolder&, const fs::path& state, ReadOnlySince since)
+{
+    ReadOnlyRun run = loadAndSave(state, since);
+    SetFileAttributesW(state.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return run;
+}
+
+const char* const deniedText = "denied";
+
+#else
+
+bool readOnlyBindsThisUser()
+{
+    return true;
+}
+
+constexpr uid_t nobody = 65534;
+
+ReadOnlyRun runBoundByReadOnly(const ScratchFolder& folder, const fs::path& state,
+                               ReadOnlySince since)
+{
+    if (::geteuid() != 0)
+        return loadAndSave(state, since);
+
+    // The child becomes nobody, who owns the state (so it may mark it read-only) and may
+    // enter the folder, and tells what it saw through a pipe.
+    REQUIRE(::chown(state.c_str(), nobody, nobody) == 0);
+    fs::permissions(folder.path(), fs::perms::others_exec, fs::perm_options::add);
+    int channel[2];
+    REQUIRE(::pipe(channel) == 0);
+    const pid_t child = ::fork();
+    REQUIRE(child >= 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string report;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
+            report = "cannot become nobody: " + std::string(std::strerror(errno));
+        } else {
+            try {
+                const ReadOnlyRun run = loadAndSave(state, since);
+                report = std::to_string(run.loaded) + ' ' +
+                         std::to_string(static_cast<int>(run.saved.outcome)) + '\n' +
+                         run.saved.message;
+            } catch (const std::exception& error) {
+                report = std::string("the run as nobody failed: ") + error.what();
+            }
+        }
+        const ssize_t written = ::write(channel[1], report.data(), report.size());
+        ::_exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string report;
+    char chunk[512];
+    for (ssize_t got; (got = ::read(channel[0], chunk, sizeof chunk)) > 0;)
+        report.append(chunk, static_cast<std::size_t>(got));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    REQUIRE_MESSAGE((WIFEXITED(status) && WEXITSTATUS(status) == 0), report);
+    REQUIRE_MESSAGE(report.find('\n') != std::string::npos, report);
+    ReadOnlyRun run;
+    int outcome = -1;
+    std::istringstream head(report.substr(0, report.find('\n')));
+    head >> run.loaded >> outcome;
+    run.saved = {static_cast<Outcome>(outcome), report.substr(report.find('\n') + 1)};
+    return run;
+}
+
+const char* const deniedText = "Permission denied";
+
+#endif
+
+void checkReadOnlySave(const ScratchFolder& folder, ReadOnlySince since)
+{
+    const fs::path state = folder / "state.zs1";
+    const std::string original = makeState(sampleFieldBytes());
+    writeWholeFile(state, original);
+
+    const ReadOnlyRun run = runBoundByReadOnly(folder, state, since);
+
+    CHECK(run.loaded); // reading needs no write access
+    CHECK(run.saved.outcome == Outcome::Failed);
+    CHECK_MESSAGE(contains(run.saved.message, "Cannot write file " + nameOf(state)),
+                  run.saved.message);
+    CHECK_MESSAGE(contains(run.saved.message, deniedText), run.saved.message);
+    CHECK(contains(run.saved.message, "Nothing was saved."));
+    CHECK(readWholeFile(state) == original);
+}
+
+} // namespace
+
 TEST_CASE_FIXTURE(HostileFixture, "a name with spaces and non-Latin letters loads and saves")
 {
     const fs::path state =
@@ -111,67 +262,16 @@ TEST_CASE_FIXTURE(HostileFixture, "a path longer than 260 characters loads and s
     CHECK(readWholeFile(state) == makeState(typedFieldBytes()));
 }
 
-TEST_CASE_FIXTURE(HostileFixture, "a file made read-only since the load is refused by the seam")
+TEST_CASE_FIXTURE(HostileFixture, "a read-only file loads, and its save is refused untouched" *
+                                      doctest::skip(!readOnlyBindsThisUser()))
 {
-    // As root, permission bits do not stop a write, so the refusal comes through the seam.
-    const fs::path state = folder / "state.zs1";
-    const std::string original = makeState(sampleFieldBytes());
-    writeWholeFile(state, original);
-    FailingByteFile file;
-    Process process(boxes, file);
-    REQUIRE(process.LoadState(nameOf(state)).succeeded());
-    boxes.setTexts(typedTexts);
-    file.failAt(FailingByteFile::Step::Open, 0, "Permission denied");
-
-    const Result result = process.SaveState(nameOf(state));
-
-    CHECK(result.outcome == Outcome::Failed);
-    CHECK(result.message ==
-          "Cannot write file " + nameOf(state) + ":\nPermission denied. Nothing was saved.");
-    CHECK(readWholeFile(state) == original);
-    CHECK(boxes.texts() == typedTexts);
+    checkReadOnlySave(folder, ReadOnlySince::BeforeLoad);
 }
 
-TEST_CASE_FIXTURE(HostileFixture, "a read-only file loads, and its save is refused untouched")
+TEST_CASE_FIXTURE(HostileFixture, "a file made read-only since the load is refused untouched" *
+                                      doctest::skip(!readOnlyBindsThisUser()))
 {
-    const fs::path state = folder / "state.zs1";
-    const std::string original = makeState(sampleFieldBytes());
-    writeWholeFile(state, original);
-#ifdef _WIN32
-    REQUIRE(SetFileAttributesW(state.c_str(), FILE_ATTRIBUTE_READONLY));
-    HANDLE probe = CreateFileW(state.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe != INVALID_HANDLE_VALUE) {
-        CloseHandle(probe);
-        SetFileAttributesW(state.c_str(), FILE_ATTRIBUTE_NORMAL);
-        MESSAGE("This system lets the read-only file be written (Wine run as root); covered "
-                "through the fault seam");
-        return;
-    }
-#else
-    if (::geteuid() == 0) {
-        MESSAGE("Permission bits do not stop root; covered through the fault seam");
-        return;
-    }
-    fs::permissions(state, fs::perms::owner_read);
-#endif
-    Process process(boxes, disk);
-    REQUIRE(process.LoadState(nameOf(state)).succeeded()); // reading needs no write access
-    boxes.setTexts(typedTexts);
-
-    const Result result = process.SaveState(nameOf(state));
-
-    CHECK(result.outcome == Outcome::Failed);
-#ifdef _WIN32
-    const bool denied =
-        contains(result.message, "Access denied") || contains(result.message, "Access is denied");
-    CHECK_MESSAGE(denied, result.message);
-    SetFileAttributesW(state.c_str(), FILE_ATTRIBUTE_NORMAL);
-#else
-    CHECK_MESSAGE(contains(result.message, "Permission denied"), result.message);
-#endif
-    CHECK(contains(result.message, "Nothing was saved."));
-    CHECK(readWholeFile(state) == original);
+    checkReadOnlySave(folder, ReadOnlySince::AfterLoad);
 }
 
 TEST_CASE_FIXTURE(HostileFixture, "a sparse 4 GiB state is edited in place, quickly")

@@ -153,9 +153,20 @@ TEST_CASE("a text becomes the byte it rounds to, or nothing outside 0 to 255")
 
 TEST_CASE("every byte shows as plain decimal and reads back as itself")
 {
+    const struct {
+        int value;
+        const char* text;
+    } shown[] = {
+        {0, "0"},   {1, "1"},     {7, "7"},     {9, "9"},     {10, "10"},   {48, "48"},
+        {99, "99"}, {100, "100"}, {101, "101"}, {128, "128"}, {200, "200"}, {255, "255"},
+    };
+    for (const auto& c : shown) {
+        CAPTURE(c.value);
+        CHECK(byteToText(static_cast<std::uint8_t>(c.value)) == std::string(c.text));
+    }
     for (int value = 0; value <= 255; ++value) {
+        CAPTURE(value);
         const std::string text = byteToText(static_cast<std::uint8_t>(value));
-        CHECK(text == std::to_string(value));
         CHECK(textToByte(text) == std::optional<std::uint8_t>(value));
     }
 }

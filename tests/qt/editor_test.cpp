@@ -13,8 +13,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using zorvak::BoxName;
 
@@ -44,7 +46,7 @@ private slots:
     void outOfRangeBoxIsNamedAndNothingSaved();
     void saveWritesTheBoxesBack();
     void about();
-    void messagesArePlainTextInTheDesktopsFont();
+    void dialogsArePlainTextInTheDesktopsFont();
     void exitClosesTheWindow();
 
 private:
@@ -416,32 +418,86 @@ void EditorTest::about()
     QVERIFY(lines[3].startsWith(QStringLiteral("https://")));
 }
 
-void EditorTest::messagesArePlainTextInTheDesktopsFont()
+namespace {
+
+// Puts the application's font back when it goes, whatever a check did meanwhile.
+class ApplicationFontGuard {
+public:
+    ApplicationFontGuard() = default;
+    ~ApplicationFontGuard() { QApplication::setFont(m_saved); }
+    ApplicationFontGuard(const ApplicationFontGuard&) = delete;
+    ApplicationFontGuard& operator=(const ApplicationFontGuard&) = delete;
+
+private:
+    const QFont m_saved = QApplication::font();
+};
+
+// What a modal dialog looked like while it was shown. The watcher looks for the dialog from a
+// timer, notes what it shows, and closes it, so the dialog the editor really shows returns.
+struct ShownDialog {
+    QString className;
+    qreal pointSize = 0;
+    Qt::TextFormat textFormat = Qt::AutoText;
+    QString text;
+};
+
+class ModalDialogWatcher {
+public:
+    ModalDialogWatcher()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            ShownDialog seen;
+            seen.className = QString::fromLatin1(dialog->metaObject()->className());
+            seen.pointSize = dialog->font().pointSizeF();
+            if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                seen.textFormat = box->textFormat();
+                seen.text = box->text();
+            }
+            shown.append(seen);
+            dialog->reject();
+        });
+        m_timer.start();
+    }
+
+    QList<ShownDialog> shown;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+void EditorTest::dialogsArePlainTextInTheDesktopsFont()
 {
-    const QFont desktopFont = QApplication::font();
-    QFont largeText = desktopFont;
+    const ApplicationFontGuard restoreFont;
+    QFont largeText = QApplication::font();
     largeText.setPointSizeF(16);
     QApplication::setFont(largeText); // a person who set larger text
-    EditorFixture editor;
+    frmEditor window;                 // with the real Open dialog and message box
     const QString markup = m_dir.filePath(QStringLiteral("<b>bold<b> & <i>co.zst"));
     writeWholeFile(markup, makeState(sampleFieldBytes(), 100));
+    ModalDialogWatcher watcher;
 
-    editor.load(markup);
+    window.mnuFileLoad_Click(); // the Open dialog, cancelled
+    window.setFileNameAsker(
+        [&](const zorvak::FileQuestion&) { return native(markup).toStdString(); });
+    window.mnuFileLoad_Click(); // the message that the file is too short
 
-    QCOMPARE(editor.messages.size(), 1);
-    const QString text = editor.messages[0].text;
-    QVERIFY2(text.startsWith("Cannot read file " + native(markup) + ":\nIt is only 100 bytes"),
-             qPrintable(text));
-    const auto box = frmEditor::createMessageBox(
-        editor.window.get(),
-        {zorvak::MessageIcon::Warning, editor.messages[0].title.toStdString(), text.toStdString()});
-    QCOMPARE(box->textFormat(), Qt::PlainText);
-    QCOMPARE(box->text(), text);
-    QCOMPARE(box->font().pointSizeF(), 16.0);
-    QFileDialog dialog(editor.window.get());
-    QCOMPARE(dialog.font().pointSizeF(), 16.0);
-    QCOMPARE(editor.window->font().pointSizeF(), 8.25); // the window keeps its own font
-    QApplication::setFont(desktopFont);
+    QCOMPARE(watcher.shown.size(), 2);
+    QCOMPARE(watcher.shown[0].className, QStringLiteral("QFileDialog"));
+    QCOMPARE(watcher.shown[0].pointSize, 16.0);
+    const ShownDialog& message = watcher.shown[1];
+    QCOMPARE(message.className, QStringLiteral("QMessageBox"));
+    QCOMPARE(message.pointSize, 16.0);
+    QCOMPARE(message.textFormat, Qt::PlainText);
+    QVERIFY2(
+        message.text.startsWith("Cannot read file " + native(markup) + ":\nIt is only 100 bytes"),
+        qPrintable(message.text));
+    QCOMPARE(window.font().pointSizeF(), 8.25); // the window keeps its own font
 }
 
 void EditorTest::exitClosesTheWindow()

@@ -13,24 +13,25 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # else is on PATH, so a real cmake or apt-get can never answer.
 stubs="$work/stubs"
 mkdir "$stubs"
-for tool in sed sort head grep cat env dirname; do
+for tool in sed sort head grep cat env dirname awk; do
     ln -s "$(command -v "$tool")" "$stubs/$tool"
 done
 cat >"$stubs/id" <<'EOF'
 #!/bin/bash
 echo 0
 EOF
-# Installed packages are listed in $work/installed; apt's candidates in $work/candidates as
-# "package version" lines.
+# Installed packages are listed in $work/installed as "package version" lines (the version
+# may be left out where no case asks for it); apt's candidates in $work/candidates, alike.
 cat >"$stubs/dpkg-query" <<EOF
 #!/bin/bash
 package="\${@: -1}"
+line="\$(awk -v p="\$package" '\$1 == p' "$work/installed")"
+[ -n "\$line" ] || exit 1
 if [[ "\$2" == *Status* ]]; then
-    grep -qx "\$package" "$work/installed" && echo "install ok installed"
+    echo "install ok installed"
 else
-    echo "6.4.2+dfsg-10"
+    echo "\${line#* }"
 fi
-exit 0
 EOF
 cat >"$stubs/apt-cache" <<EOF
 #!/bin/bash
@@ -59,7 +60,8 @@ run_setup() {
         setup "$source_dir" "$@" >"$work/output" 2>&1
 }
 
-all_required="cmake g++ make qt6-base-dev doctest-dev fonts-liberation"
+all_required="cmake g++ make doctest-dev fonts-liberation"
+qt_installed="qt6-base-dev 6.4.2+dfsg-10"
 
 # An old release: CMake too old, found among apt's candidates before anything is installed.
 printf '%s\n' g++ make >"$work/installed"
@@ -75,14 +77,22 @@ printf 'qt6-base-dev 6.2.4+dfsg-2ubuntu1\n' >"$work/candidates"
 grep -q "This system has Qt 6.2.4, and the editor needs Qt 6.4 or newer" "$work/output" ||
     fail "no message names the Qt found and needed: $(cat "$work/output")"
 
+# An installed Qt too old: its version is read from the package, whatever apt offers.
+printf '%s\n' g++ make 'qt6-base-dev 6.2.4+dfsg-2ubuntu1' >"$work/installed"
+printf 'qt6-base-dev 6.4.2+dfsg-10\n' >"$work/candidates"
+! run_setup 3.25.1 || fail "an installed old Qt was accepted"
+grep -q "This system has Qt 6.2.4, and the editor needs Qt 6.4 or newer" "$work/output" ||
+    fail "no message names the installed Qt: $(cat "$work/output")"
+[ ! -s "$work/apt-calls" ] || fail "apt-get ran beside an old Qt: $(cat "$work/apt-calls")"
+
 # Everything installed, and an optional package this release does not have: no apt-get at all.
-printf '%s\n' $all_required clang >"$work/installed"
+printf '%s\n' $all_required clang "$qt_installed" >"$work/installed"
 printf 'qt6-base-dev 6.4.2+dfsg-10\n' >"$work/candidates"
 run_setup 3.25.1 clang '?libclang-rt-dev' || fail "the set-up failed: $(cat "$work/output")"
 [ ! -s "$work/apt-calls" ] || fail "apt-get ran with nothing to install: $(cat "$work/apt-calls")"
 
 # Missing packages are installed after one update, the optional one where the release has it.
-printf '%s\n' $all_required >"$work/installed"
+printf '%s\n' $all_required "$qt_installed" >"$work/installed"
 printf 'qt6-base-dev 6.4.2+dfsg-10\nlibclang-rt-dev 1:14.0-55.7\nclang 1:14.0-55.7\n' >"$work/candidates"
 run_setup 3.25.1 clang file '?libclang-rt-dev' '?no-such-package' ||
     fail "the set-up failed: $(cat "$work/output")"

@@ -10,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -180,13 +181,71 @@ TEST_CASE_FIXTURE(WindowFixture, "the font is Arial 8.25 pt at the window's dpi,
     }
 }
 
+namespace {
+
+// The first and last columns of a drawing that hold ink: any pixel not of the background.
+struct InkColumns {
+    int first = -1;
+    int last = -1;
+};
+
+// Draws into a bitmap of `width` by `height` filled with the dialog background, and finds
+// the columns that the drawing inked.
+template <typename Draw>
+InkColumns inkOf(int width, int height, Draw draw)
+{
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    REQUIRE(bitmap != nullptr);
+    HGDIOBJ before = SelectObject(memory, bitmap);
+    const RECT all{0, 0, width, height};
+    FillRect(memory, &all, GetSysColorBrush(COLOR_BTNFACE));
+    draw(memory);
+    GdiFlush();
+
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const std::uint32_t background =
+        (std::uint32_t(GetRValue(face)) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    InkColumns ink;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if ((pixels[y * width + x] & 0xFFFFFF) != background) {
+                if (ink.first < 0)
+                    ink.first = x;
+                ink.last = x;
+                break;
+            }
+        }
+    }
+    SelectObject(memory, before);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return ink;
+}
+
+} // namespace
+
 TEST_CASE_FIXTURE(WindowFixture, "every caption is drawn whole within its label")
 {
     HDC context = GetDC(editor.handle());
     HGDIOBJ before = SelectObject(context, editor.font());
     wchar_t face[LF_FACESIZE]{};
     GetTextFaceW(context, LF_FACESIZE, face);
+    SelectObject(context, before);
+    ReleaseDC(editor.handle(), context);
     MESSAGE("the system draws Arial with " << utf8Text(face));
+
     for (const ControlRow& row : zorvak::controlTable) {
         if (row.kind != ControlKind::Label)
             continue;
@@ -194,15 +253,29 @@ TEST_CASE_FIXTURE(WindowFixture, "every caption is drawn whole within its label"
         HWND label = editor.control(row.name);
         const std::wstring caption = windowText(label);
         CHECK(caption == wideText(row.caption()));
-        SIZE extent{};
-        GetTextExtentPoint32W(context, caption.c_str(), static_cast<int>(caption.size()), &extent);
         RECT rect{};
         GetClientRect(label, &rect);
-        CHECK(extent.cx <= rect.right);
-        CHECK(extent.cy <= rect.bottom);
+
+        // The label as it draws itself, and the caption drawn on one line with room to spare.
+        const InkColumns drawn = inkOf(rect.right, rect.bottom, [&](HDC memory) {
+            SendMessageW(label, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory),
+                         PRF_CLIENT | PRF_ERASEBKGND);
+        });
+        const InkColumns whole = inkOf(rect.right * 3, rect.bottom, [&](HDC memory) {
+            HGDIOBJ font = SelectObject(memory, editor.font());
+            SetBkMode(memory, TRANSPARENT);
+            SetTextColor(memory, GetSysColor(COLOR_WINDOWTEXT));
+            RECT line{0, 0, rect.right * 3, rect.bottom};
+            DrawTextW(memory, caption.c_str(), -1, &line,
+                      DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+            SelectObject(memory, font);
+        });
+
+        REQUIRE(whole.first >= 0);
+        CHECK(drawn.first == whole.first);
+        CHECK(drawn.last == whole.last);    // nothing cut off or wrapped away
+        CHECK(drawn.last < rect.right - 1); // its last columns blank, as after a whole caption
     }
-    SelectObject(context, before);
-    ReleaseDC(editor.handle(), context);
 }
 
 TEST_CASE_FIXTURE(WindowFixture, "each label stands just before its box; the bars are named")
