@@ -13,22 +13,22 @@ int twipsToPixels(int twips, int dpi)
 
 std::array<const ControlRow*, controlTable.size()> creationOrder()
 {
-    std::array<const ControlRow*, controlTable.size()> order{};
-    std::size_t next = 0;
     std::array<const ControlRow*, fieldCount> boxes{};
+    std::array<const ControlRow*, fieldCount> labels{};
     std::size_t boxCount = 0;
     for (const ControlRow& row : controlTable) {
         if (row.kind == ControlKind::Box)
             boxes[boxCount++] = &row;
+        else if (row.kind == ControlKind::Label)
+            labels[row.field()] = &row;
     }
     std::sort(boxes.begin(), boxes.end(),
               [](const ControlRow* a, const ControlRow* b) { return a->tabIndex < b->tabIndex; });
+
+    std::array<const ControlRow*, controlTable.size()> order{};
+    std::size_t next = 0;
     for (const ControlRow* box : boxes) {
-        const auto label =
-            std::find_if(controlTable.begin(), controlTable.end(), [&](const auto& r) {
-                return r.kind == ControlKind::Label && r.box == box->box;
-            });
-        order[next++] = &*label;
+        order[next++] = labels[box->field()];
         order[next++] = box;
     }
     for (const ControlRow& row : controlTable) {

@@ -1,5 +1,6 @@
 #include "frmEditor.h"
 
+#include "CaptionFit.h"
 #include "ControlTable.h"
 #include "MeterProgressBar.h"
 #include "MeterProgressBarAccessible.h"
@@ -8,12 +9,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
-
-#include <algorithm>
 
 #include "zorvak-editor.xpm"
 
@@ -101,6 +101,7 @@ void frmEditor::createControls()
     setCentralWidget(client);
 
     // Created in focus order, each label just before the box it names.
+    std::array<QLabel*, fieldCount> labels{};
     QLineEdit* previous = nullptr;
     for (const ControlRow* row : zorvak::creationOrder()) {
         QWidget* widget = nullptr;
@@ -108,12 +109,13 @@ void frmEditor::createControls()
         case ControlKind::Label: {
             auto* label = new QLabel(fromUtf8(row->caption()), client);
             label->setTextFormat(Qt::PlainText);
+            labels[row->field()] = label;
             widget = label;
             break;
         }
         case ControlKind::Box: {
             auto* edit = new QLineEdit(client);
-            m_lineEdits[fieldIndex(row->box)] = edit;
+            m_lineEdits[row->field()] = edit;
             if (previous)
                 setTabOrder(previous, edit);
             previous = edit;
@@ -121,9 +123,10 @@ void frmEditor::createControls()
             break;
         }
         case ControlKind::Bar: {
-            auto* bar = new MeterProgressBar(zorvak::meterLimit, client);
+            auto* bar = new MeterProgressBar(client);
             bar->setFocusPolicy(Qt::NoFocus);
-            (std::string_view(row->name) == "pbLife" ? m_pbLife : m_pbPower) = bar;
+            bar->setAccessibleName(fromUtf8(row->caption()));
+            m_bars[row->field()] = bar;
             widget = bar;
             break;
         }
@@ -133,52 +136,53 @@ void frmEditor::createControls()
     }
 
     // Each label names the box of its field, for screen readers and for the label's buddy.
-    for (QLabel* label : client->findChildren<QLabel*>()) {
-        const auto row = std::find_if(
-            zorvak::controlTable.begin(), zorvak::controlTable.end(),
-            [&](const ControlRow& r) { return label->objectName() == QLatin1String(r.name); });
-        QLineEdit* edit = lineEdit(row->box);
-        label->setBuddy(edit);
-        edit->setAccessibleName(label->text());
+    for (std::size_t field = 0; field < fieldCount; ++field) {
+        labels[field]->setBuddy(m_lineEdits[field]);
+        m_lineEdits[field]->setAccessibleName(labels[field]->text());
     }
 
     m_boxes.reserve(fieldCount);
     for (QLineEdit* edit : m_lineEdits)
         m_boxes.emplace_back(*edit);
 
-    m_pbLife->setAccessibleName(QStringLiteral("Life Energy"));
-    m_pbPower->setAccessibleName(QStringLiteral("Power"));
-    m_lifeMeter.emplace(box({BoxName::Life}), *m_pbLife);
-    m_powerMeter.emplace(box({BoxName::Power}), *m_pbPower);
+    m_lifeMeter.emplace(box({BoxName::Life}), *pbLife());
+    m_powerMeter.emplace(box({BoxName::Power}), *pbPower());
     connect(lineEdit({BoxName::Life}), &QLineEdit::textChanged, this, &frmEditor::txtLife_Change);
     connect(lineEdit({BoxName::Power}), &QLineEdit::textChanged, this, &frmEditor::txtPower_Change);
 }
 
 void frmEditor::createMenus()
 {
-    QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    QMenu* menu = nullptr;
+    for (const zorvak::MenuItem& item : zorvak::menuTable) {
+        const QString caption = fromUtf8(item.caption);
+        QAction* action = nullptr;
+        switch (item.kind) {
+        case zorvak::MenuItemKind::Menu:
+            menu = menuBar()->addMenu(caption);
+            menu->setObjectName(QString::fromUtf8(item.name));
+            continue;
+        case zorvak::MenuItemKind::Separator:
+            action = menu->addSeparator();
+            break;
+        case zorvak::MenuItemKind::Command: {
+            const auto handler = item.handler;
+            const auto run = [this, handler] { (static_cast<MenuHandlers*>(this)->*handler)(); };
+            action = item.inMenu ? menu->addAction(caption, this, run)
+                                 : menuBar()->addAction(caption, this, run);
+            if (item.controlKey != 0)
+                action->setShortcut(
+                    QKeySequence(QString::fromStdString(zorvak::shortcutText(item))));
+            break;
+        }
+        }
+        action->setObjectName(QString::fromUtf8(item.name));
+    }
+}
 
-    QAction* mnuFileLoad =
-        mnuFile->addAction(QStringLiteral("&Load"), this, &frmEditor::mnuFileLoad_Click);
-    mnuFileLoad->setObjectName(QStringLiteral("mnuFileLoad"));
-    mnuFileLoad->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-
-    QAction* mnuFileSave =
-        mnuFile->addAction(QStringLiteral("&Save"), this, &frmEditor::mnuFileSave_Click);
-    mnuFileSave->setObjectName(QStringLiteral("mnuFileSave"));
-    mnuFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-
-    QAction* mnuFileSep = mnuFile->addSeparator();
-    mnuFileSep->setObjectName(QStringLiteral("mnuFileSep"));
-
-    QAction* mnuFileExit =
-        mnuFile->addAction(QStringLiteral("&Exit"), this, &frmEditor::mnuFileExit_Click);
-    mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
-
-    QAction* mnuFileAbout =
-        menuBar()->addAction(QStringLiteral("&About"), this, &frmEditor::mnuFileAbout_Click);
-    mnuFileAbout->setObjectName(QStringLiteral("mnuFileAbout"));
+MeterProgressBar* frmEditor::bar(BoxName meterBox) const
+{
+    return m_bars.at(fieldIndex({meterBox}));
 }
 
 QLineEdit* frmEditor::lineEdit(BoxId id) const
@@ -201,13 +205,36 @@ void frmEditor::restorePointer()
     QApplication::restoreOverrideCursor();
 }
 
+namespace {
+
+// Captions measured in a font as Qt draws it, narrowed with letter spacing.
+class QtCaptionMeasure final : public zorvak::CaptionMeasure {
+public:
+    explicit QtCaptionMeasure(QFont font)
+        : m_font(std::move(font))
+    {
+    }
+    double captionWidth(std::string_view caption, int stretch) override
+    {
+        QFont narrowed = m_font;
+        narrowed.setLetterSpacing(QFont::PercentageSpacing, stretch);
+        return QFontMetricsF(narrowed).horizontalAdvance(fromUtf8(caption));
+    }
+
+private:
+    QFont m_font;
+};
+
+} // namespace
+
 QFont frmEditor::editorFont()
 {
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(8.25);
-    // Glyphs drawn with fractional advances run a few percent wider than the hinted ones the
-    // label widths were made for, which would cut off "Remote Ammo #1" before its number.
-    font.setLetterSpacing(QFont::PercentageSpacing, 95);
+    QtCaptionMeasure measure(font);
+    const int stretch = zorvak::fittingStretch(measure, logicalDpi);
+    if (stretch != zorvak::fullStretch)
+        font.setLetterSpacing(QFont::PercentageSpacing, stretch);
     return font;
 }
 

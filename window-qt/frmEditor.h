@@ -5,6 +5,7 @@
 #include "EditorCommands.h"
 #include "FieldTable.h"
 #include "LineEditBox.h"
+#include "MenuTable.h"
 #include "MeterBox.h"
 #include "StateFile.h"
 
@@ -19,9 +20,9 @@
 class QLineEdit;
 class MeterProgressBar;
 
-// The editor's only window: seventeen boxes with their labels, the Life Energy and Power
-// bars, and the File menu with Load, Save and Exit beside About.
-class frmEditor : public QMainWindow, public zorvak::BoxSet {
+// The editor's only window, in Qt: the controls of the control table and the menus of the menu
+// table, wired to the shared commands and meter boxes.
+class frmEditor : public QMainWindow, public zorvak::BoxSet, public zorvak::MenuHandlers {
     Q_OBJECT
 
 public:
@@ -37,10 +38,10 @@ public:
     QString stateFileName() const;
 
     QLineEdit* lineEdit(zorvak::BoxId id) const;
-    MeterProgressBar* pbLife() const { return m_pbLife; }
-    MeterProgressBar* pbPower() const { return m_pbPower; }
+    MeterProgressBar* pbLife() const { return bar(zorvak::BoxName::Life); }
+    MeterProgressBar* pbPower() const { return bar(zorvak::BoxName::Power); }
 
-    // Arial 8.25 pt, the font of the whole window.
+    // Arial 8.25 pt, the font of the whole window, narrowed where a caption would not fit.
     static QFont editorFont();
     // A message box that shows its text as plain text, in the desktop's font.
     static std::unique_ptr<QMessageBox> createMessageBox(QWidget* parent, const zorvak::Message&);
@@ -50,10 +51,10 @@ public:
     void restorePointer() override;
 
 public slots:
-    void mnuFileLoad_Click();
-    void mnuFileSave_Click();
-    void mnuFileExit_Click();
-    void mnuFileAbout_Click();
+    void mnuFileLoad_Click() override;
+    void mnuFileSave_Click() override;
+    void mnuFileExit_Click() override;
+    void mnuFileAbout_Click() override;
     void txtLife_Change();
     void txtPower_Change();
 
@@ -61,12 +62,13 @@ private:
     void createControls();
     void createMenus();
     zorvak::Dialogs realDialogs();
+    MeterProgressBar* bar(zorvak::BoxName meterBox) const;
 
     std::unique_ptr<zorvak::StateFile> m_diskFile;
+    // By field, in the order of the field table.
     std::array<QLineEdit*, zorvak::fieldCount> m_lineEdits{};
+    std::array<MeterProgressBar*, zorvak::fieldCount> m_bars{}; // the meter boxes' only
     std::vector<LineEditBox> m_boxes;
-    MeterProgressBar* m_pbLife = nullptr;
-    MeterProgressBar* m_pbPower = nullptr;
     std::optional<zorvak::MeterBox> m_lifeMeter;
     std::optional<zorvak::MeterBox> m_powerMeter;
     zorvak::EditorCommands m_commands;

@@ -1,5 +1,6 @@
 #include "frmEditor.h"
 
+#include "CaptionFit.h"
 #include "Dpi.h"
 #include "FieldTable.h"
 
@@ -20,7 +21,9 @@ namespace {
 const wchar_t* const windowClass = L"ZorvakSaveStateEditor";
 constexpr DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD windowExStyle = 0;
-constexpr int firstControlId = 1000;
+constexpr int firstControlId = 100;
+// Clear of IDOK and IDCANCEL, which the dialog keys send, and of the controls' ids.
+constexpr int firstMenuId = 40001;
 
 // 32,768 characters: the longest path Windows has.
 constexpr std::size_t fileNameCapacity = 32768;
@@ -66,51 +69,77 @@ HFONT createEditorFont(int dpi, int width = 0)
     return CreateFontIndirectW(&font);
 }
 
-// How much wider than its label the widest caption is drawn in `font`: 1 or less when every
-// caption fits.
-double captionOverflow(HFONT font, int dpi)
-{
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ before = SelectObject(screen, font);
-    double widest = 0.0;
-    for (const ControlRow& row : zorvak::controlTable) {
-        if (row.kind != ControlKind::Label)
-            continue;
-        const std::wstring caption = wideText(row.caption());
-        SIZE extent{};
-        GetTextExtentPoint32W(screen, caption.c_str(), static_cast<int>(caption.size()), &extent);
-        widest = std::max(widest, double(extent.cx) / twipsToPixels(row.width, dpi));
+// Captions measured as the system draws them in the editor's font, narrowed through the
+// font's average character width, which only comes in whole pixels.
+class GdiCaptionMeasure final : public zorvak::CaptionMeasure {
+public:
+    explicit GdiCaptionMeasure(int dpi)
+        : m_dpi(dpi)
+        , m_screen(GetDC(nullptr))
+    {
+        HFONT font = createEditorFont(dpi);
+        HGDIOBJ before = SelectObject(m_screen, font);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(m_screen, &metrics);
+        SelectObject(m_screen, before);
+        DeleteObject(font);
+        m_fullWidth = metrics.tmAveCharWidth;
     }
-    SelectObject(screen, before);
-    ReleaseDC(nullptr, screen);
-    return widest;
-}
+    ~GdiCaptionMeasure() override
+    {
+        SelectObject(m_screen, m_before);
+        if (m_font)
+            DeleteObject(m_font);
+        ReleaseDC(nullptr, m_screen);
+    }
+    GdiCaptionMeasure(const GdiCaptionMeasure&) = delete;
+    GdiCaptionMeasure& operator=(const GdiCaptionMeasure&) = delete;
 
-// The editor's font, a little narrower where the system draws Arial wider than the labels
-// were made for (a substitute such as Liberation Sans, hinted at small sizes), so that no
-// caption is cut.
+    double captionWidth(std::string_view caption, int stretch) override
+    {
+        selectWidth(widthFor(stretch));
+        const std::wstring text = wideText(caption);
+        SIZE extent{};
+        GetTextExtentPoint32W(m_screen, text.c_str(), static_cast<int>(text.size()), &extent);
+        return extent.cx;
+    }
+
+    // The font for a stretch: the font's own at full stretch, else a narrower average width.
+    HFONT createFont(int stretch) const { return createEditorFont(m_dpi, widthFor(stretch)); }
+
+private:
+    int widthFor(int stretch) const
+    {
+        return stretch >= zorvak::fullStretch ? 0 : std::max(1, m_fullWidth * stretch / 100);
+    }
+    void selectWidth(int width)
+    {
+        if (m_font && width == m_width)
+            return;
+        HFONT font = createEditorFont(m_dpi, width);
+        HGDIOBJ previous = SelectObject(m_screen, font);
+        if (!m_font)
+            m_before = previous;
+        else
+            DeleteObject(m_font);
+        m_font = font;
+        m_width = width;
+    }
+
+    int m_dpi;
+    HDC m_screen;
+    int m_fullWidth = 0;
+    HFONT m_font = nullptr;
+    int m_width = 0;
+    HGDIOBJ m_before = nullptr;
+};
+
+// The editor's font, narrowed where the system draws Arial wider than the labels were made
+// for, so that no caption is cut.
 HFONT createFittingFont(int dpi)
 {
-    HFONT font = createEditorFont(dpi);
-    double overflow = captionOverflow(font, dpi);
-    if (overflow <= 1.0)
-        return font;
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ before = SelectObject(screen, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(screen, &metrics);
-    SelectObject(screen, before);
-    ReleaseDC(nullptr, screen);
-    // Narrowed in proportion first, then a step at a time while hinting still overflows.
-    int width = static_cast<int>(metrics.tmAveCharWidth / overflow);
-    for (; width > metrics.tmAveCharWidth / 2; --width) {
-        DeleteObject(font);
-        font = createEditorFont(dpi, width);
-        overflow = captionOverflow(font, dpi);
-        if (overflow <= 1.0)
-            break;
-    }
-    return font;
+    GdiCaptionMeasure measure(dpi);
+    return measure.createFont(zorvak::fittingStretch(measure, dpi));
 }
 
 // The message box takes its lines separated by carriage return and line feed.
@@ -224,32 +253,53 @@ void frmEditor::setMessageShower(decltype(zorvak::Dialogs::showMessage) shower)
     m_commands->setMessageShower(std::move(shower));
 }
 
+UINT frmEditor::menuId(std::string_view name)
+{
+    return static_cast<UINT>(firstMenuId + zorvak::menuIndex(name));
+}
+
 void frmEditor::createMenus()
 {
     HMENU menuBar = CreateMenu();
-    HMENU mnuFile = CreatePopupMenu();
-    AppendMenuW(mnuFile, MF_STRING, mnuFileLoad, L"&Load\tCtrl+O");
-    AppendMenuW(mnuFile, MF_STRING, mnuFileSave, L"&Save\tCtrl+S");
-    AppendMenuW(mnuFile, MF_SEPARATOR, 0, nullptr); // mnuFileSep
-    AppendMenuW(mnuFile, MF_STRING, mnuFileExit, L"&Exit");
-    AppendMenuW(menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(mnuFile), L"&File");
-    AppendMenuW(menuBar, MF_STRING, mnuFileAbout, L"&About");
+    HMENU menu = nullptr;
+    for (const zorvak::MenuItem& item : zorvak::menuTable) {
+        std::wstring caption = wideText(item.caption);
+        if (item.controlKey != 0)
+            caption += L"\t" + wideText(zorvak::shortcutText(item));
+        const auto id = static_cast<UINT_PTR>(menuId(item.name));
+        switch (item.kind) {
+        case zorvak::MenuItemKind::Menu:
+            menu = CreatePopupMenu();
+            AppendMenuW(menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu), caption.c_str());
+            break;
+        case zorvak::MenuItemKind::Separator:
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            break;
+        case zorvak::MenuItemKind::Command:
+            AppendMenuW(item.inMenu ? menu : menuBar, MF_STRING, id, caption.c_str());
+            break;
+        }
+    }
     SetMenu(m_window, menuBar);
 }
 
 void frmEditor::createAccelerators()
 {
-    ACCEL keys[] = {
-        {FVIRTKEY | FCONTROL, 'O', mnuFileLoad},
-        {FVIRTKEY | FCONTROL, 'S', mnuFileSave},
-    };
-    m_accelerators = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
+    std::vector<ACCEL> keys;
+    for (const zorvak::MenuItem& item : zorvak::menuTable) {
+        if (item.controlKey != 0) {
+            keys.push_back({FVIRTKEY | FCONTROL, static_cast<WORD>(item.controlKey),
+                            static_cast<WORD>(menuId(item.name))});
+        }
+    }
+    m_accelerators = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 
 void frmEditor::createControls()
 {
     // Created in focus order, each label just before the box it names, so Tab runs through
     // the boxes in order and screen readers name each box by its label.
+    std::array<HWND, zorvak::fieldCount> edits{};
     for (const ControlRow* row : zorvak::creationOrder()) {
         const wchar_t* className = nullptr;
         std::wstring text;
@@ -269,7 +319,7 @@ void frmEditor::createControls()
         case ControlKind::Bar:
             className = PROGRESS_CLASSW;
             // Its text is the name screen readers give it; the bar does not draw it.
-            text = std::string_view(row->name) == "pbLife" ? L"Life Energy" : L"Power";
+            text = wideText(row->caption());
             break;
         }
         const std::size_t index = rowIndex(*row);
@@ -282,19 +332,17 @@ void frmEditor::createControls()
         if (!control)
             throw std::runtime_error("cannot create a control");
         m_controls[index] = control;
+        if (row->kind == ControlKind::Box)
+            edits[row->field()] = control;
+        else if (row->kind == ControlKind::Bar)
+            m_bars[row->field()].emplace(control);
     }
 
     m_boxes.reserve(zorvak::fieldCount);
-    for (const zorvak::Field& field : zorvak::fields) {
-        const auto row = std::find_if(
-            zorvak::controlTable.begin(), zorvak::controlTable.end(),
-            [&](const ControlRow& r) { return r.kind == ControlKind::Box && r.box == field.box; });
-        m_boxes.emplace_back(m_controls[rowIndex(*row)]);
-    }
-    m_pbLife.emplace(control("pbLife"), static_cast<float>(zorvak::meterLimit));
-    m_pbPower.emplace(control("pbPower"), static_cast<float>(zorvak::meterLimit));
-    m_lifeMeter.emplace(box({BoxName::Life}), *m_pbLife);
-    m_powerMeter.emplace(box({BoxName::Power}), *m_pbPower);
+    for (HWND edit : edits)
+        m_boxes.emplace_back(edit);
+    m_lifeMeter.emplace(box({BoxName::Life}), *m_bars[zorvak::fieldIndex({BoxName::Life})]);
+    m_powerMeter.emplace(box({BoxName::Power}), *m_bars[zorvak::fieldIndex({BoxName::Power})]);
 }
 
 void frmEditor::useFontFor(int dpi)
@@ -351,6 +399,11 @@ HWND frmEditor::control(std::string_view name) const
             return m_controls[rowIndex(row)];
     }
     return nullptr;
+}
+
+const MeterProgressBar& frmEditor::bar(BoxName meterBox) const
+{
+    return *m_bars.at(zorvak::fieldIndex({meterBox}));
 }
 
 HWND frmEditor::edit(BoxId id) const
@@ -437,22 +490,9 @@ LRESULT frmEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 void frmEditor::onCommand(int id, int notification, HWND from)
 {
     if (from == nullptr) { // a menu entry or an accelerator
-        switch (id) {
-        case mnuFileLoad:
-            mnuFileLoad_Click();
-            break;
-        case mnuFileSave:
-            mnuFileSave_Click();
-            break;
-        case mnuFileExit:
-            mnuFileExit_Click();
-            break;
-        case mnuFileAbout:
-            mnuFileAbout_Click();
-            break;
-        default:
-            break;
-        }
+        const auto item = static_cast<std::size_t>(id - firstMenuId);
+        if (id >= firstMenuId && item < zorvak::menuTable.size() && zorvak::menuTable[item].handler)
+            (this->*zorvak::menuTable[item].handler)();
         return;
     }
     if (notification != EN_CHANGE || !m_powerMeter)

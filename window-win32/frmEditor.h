@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "EditBox.h"
 #include "EditorCommands.h"
+#include "MenuTable.h"
 #include "MeterBox.h"
 #include "MeterProgressBar.h"
 #include "StateFile.h"
@@ -16,17 +17,12 @@
 #include <string_view>
 #include <vector>
 
-// The editor's only window, in the Windows API: seventeen boxes with their labels, the Life
-// Energy and Power bars, and the File menu with Load, Save and Exit beside About.
-class frmEditor final : public zorvak::BoxSet {
+// The editor's only window, in the Windows API: the controls of the control table and the
+// menus of the menu table, wired to the shared commands and meter boxes.
+class frmEditor final : public zorvak::BoxSet, public zorvak::MenuHandlers {
 public:
-    // Menu commands. Clear of IDOK and IDCANCEL, which the dialog keys send.
-    enum MenuCommand : int {
-        mnuFileLoad = 40001,
-        mnuFileSave,
-        mnuFileExit,
-        mnuFileAbout,
-    };
+    // The command id of a menu entry, by its name: "mnuFileLoad".
+    static UINT menuId(std::string_view name);
 
     // The window reaches files through `file` when one is given, else through the disk.
     explicit frmEditor(zorvak::ByteFile* file = nullptr);
@@ -48,15 +44,15 @@ public:
 
     HWND control(std::string_view name) const;
     HWND edit(zorvak::BoxId id) const;
-    const MeterProgressBar& pbLife() const { return *m_pbLife; }
-    const MeterProgressBar& pbPower() const { return *m_pbPower; }
+    const MeterProgressBar& pbLife() const { return bar(zorvak::BoxName::Life); }
+    const MeterProgressBar& pbPower() const { return bar(zorvak::BoxName::Power); }
     HFONT font() const { return m_font; }
     int dpi() const { return m_dpi; }
 
-    void mnuFileLoad_Click();
-    void mnuFileSave_Click();
-    void mnuFileExit_Click();
-    void mnuFileAbout_Click();
+    void mnuFileLoad_Click() override;
+    void mnuFileSave_Click() override;
+    void mnuFileExit_Click() override;
+    void mnuFileAbout_Click() override;
     void txtLife_Change();
     void txtPower_Change();
 
@@ -81,6 +77,7 @@ private:
     void placeControls();
     void sizeWindow();
     zorvak::Dialogs realDialogs();
+    const MeterProgressBar& bar(zorvak::BoxName meterBox) const;
 
     std::unique_ptr<zorvak::StateFile> m_diskFile;
     HWND m_window = nullptr;
@@ -90,8 +87,7 @@ private:
     int m_dpi = USER_DEFAULT_SCREEN_DPI;
     std::array<HWND, zorvak::controlTable.size()> m_controls{}; // as in the control table
     std::vector<EditBox> m_boxes;                               // in field order
-    std::optional<MeterProgressBar> m_pbLife;
-    std::optional<MeterProgressBar> m_pbPower;
+    std::array<std::optional<MeterProgressBar>, zorvak::fieldCount> m_bars; // the meter boxes'
     std::optional<zorvak::MeterBox> m_lifeMeter;
     std::optional<zorvak::MeterBox> m_powerMeter;
     std::optional<zorvak::EditorCommands> m_commands;

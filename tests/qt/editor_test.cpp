@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -156,14 +157,50 @@ void EditorTest::fontIsArial()
         QCOMPARE(widget->font(), editor.window->font());
 }
 
+namespace {
+
+// The first and last columns of an image that hold ink: any pixel not of the background.
+QPair<int, int> inkColumns(const QImage& image, QRgb background)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixel(x, y) != background) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+} // namespace
+
 void EditorTest::everyCaptionFitsItsLabel()
 {
     EditorFixture editor;
-    for (const QLabel* label : editor.window->findChildren<QLabel*>()) {
-        const QFontMetricsF metrics(label->font());
-        QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(),
-                 qPrintable(label->text()));
-        QVERIFY2(metrics.height() <= label->height(), qPrintable(label->text()));
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
+    for (QLabel* label : editor.window->findChildren<QLabel*>()) {
+        const QRgb background = label->palette().color(QPalette::Window).rgb();
+        // The label as it draws itself, and its caption drawn on one line with room to spare.
+        const QImage drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage whole(label->width() * 3, label->height(), QImage::Format_RGB32);
+        whole.fill(background);
+        {
+            QPainter painter(&whole);
+            painter.setFont(label->font());
+            painter.setPen(label->palette().color(QPalette::WindowText));
+            painter.drawText(QRect(0, 0, whole.width(), whole.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label->text());
+        }
+        const QPair<int, int> drawnInk = inkColumns(drawn, background);
+        const QPair<int, int> wholeInk = inkColumns(whole, background);
+        QVERIFY2(wholeInk.first >= 0, qPrintable(label->text()));
+        QVERIFY2(drawnInk == wholeInk, qPrintable(label->text())); // nothing cut off
     }
 }
 

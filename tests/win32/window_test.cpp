@@ -106,11 +106,13 @@ struct WindowFixture : OpenDialogDouble {
     void load(const std::filesystem::path& path)
     {
         answers.push_back(nameOf(path));
-        SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::mnuFileLoad, 0), 0);
+        SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::menuId("mnuFileLoad"), 0),
+                     0);
     }
     void save()
     {
-        SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::mnuFileSave, 0), 0);
+        SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::menuId("mnuFileSave"), 0),
+                     0);
     }
     int barPosition(const MeterProgressBar& bar) const
     {
@@ -321,17 +323,17 @@ TEST_CASE_FIXTURE(WindowFixture, "the menus carry the access letters, with About
     GetMenuStringW(bar, 1, text, 64, MF_BYPOSITION);
     CHECK(std::wstring(text) == L"&About");
     CHECK(GetSubMenu(bar, 1) == nullptr); // a command, not a menu
-    CHECK(GetMenuItemID(bar, 1) == frmEditor::mnuFileAbout);
+    CHECK(GetMenuItemID(bar, 1) == frmEditor::menuId("mnuFileAbout"));
 
     HMENU file = GetSubMenu(bar, 0);
     REQUIRE(GetMenuItemCount(file) == 4);
     const struct {
         const wchar_t* text;
         UINT id;
-    } entries[] = {{L"&Load\tCtrl+O", frmEditor::mnuFileLoad},
-                   {L"&Save\tCtrl+S", frmEditor::mnuFileSave},
+    } entries[] = {{L"&Load\tCtrl+O", frmEditor::menuId("mnuFileLoad")},
+                   {L"&Save\tCtrl+S", frmEditor::menuId("mnuFileSave")},
                    {L"", 0},
-                   {L"&Exit", frmEditor::mnuFileExit}};
+                   {L"&Exit", frmEditor::menuId("mnuFileExit")}};
     for (int i = 0; i < 4; ++i) {
         INFO(i);
         GetMenuStringW(file, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
@@ -379,7 +381,8 @@ TEST_CASE_FIXTURE(WindowFixture,
     writeWholeFile(state, makeState(sampleFieldBytes()));
     load(state);
     setTexts(typedTexts);
-    SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::mnuFileLoad, 0), 0); // cancel
+    SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::menuId("mnuFileLoad"), 0),
+                 0); // cancel
     REQUIRE(questions.size() == 2);
     CHECK(questions[1].folder == nameOf(folder.path()));
     CHECK(texts() == typedTexts);
@@ -579,7 +582,7 @@ TEST_CASE_FIXTURE(WindowFixture, "a load and a rewrite run the meter handlers ne
 
 TEST_CASE_FIXTURE(WindowFixture, "About shows its text with the information icon")
 {
-    SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::mnuFileAbout, 0), 0);
+    SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::menuId("mnuFileAbout"), 0), 0);
     REQUIRE(messages.size() == 1);
     CHECK(messages[0].icon == zorvak::MessageIcon::Information);
     CHECK(messages[0].title == "About Zorvak Editor");
@@ -610,7 +613,7 @@ TEST_CASE_FIXTURE(WindowFixture, "a new dpi lays the window out again, font and 
 
 TEST_CASE_FIXTURE(WindowFixture, "Exit closes the window")
 {
-    SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::mnuFileExit, 0), 0);
+    SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::menuId("mnuFileExit"), 0), 0);
     CHECK(editor.handle() == nullptr);
     MSG quit{};
     CHECK(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)); // the loop would end

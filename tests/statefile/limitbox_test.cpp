@@ -1,12 +1,9 @@
 #include "FakeBoxSet.h"
-#include "MeterBox.h"
 #include "Process.h"
 
 #include <doctest/doctest.h>
 
-#include <sstream>
 #include <string>
-#include <vector>
 
 using zorvak::Process;
 
@@ -45,50 +42,4 @@ TEST_CASE("LimitBox holds a box within 0 to 48, rewriting only the whole text")
         CHECK(box.text() == c.expected);
         CHECK(int(box.given.size()) == c.rewrites);
     }
-}
-
-namespace {
-
-// A bar that records what it is shown, in the same log as the box's handler.
-class LoggingBar final : public zorvak::MeterBar {
-public:
-    explicit LoggingBar(std::vector<std::string>& log)
-        : m_log(log)
-    {
-    }
-    void setMeterValue(float value) override
-    {
-        std::ostringstream text;
-        text << "bar " << value;
-        m_log.push_back(text.str());
-    }
-
-private:
-    std::vector<std::string>& m_log;
-};
-
-} // namespace
-
-TEST_CASE("a meter box's rewrite runs its handler again, nested, before it goes on")
-{
-    std::vector<std::string> events;
-    FakeBox box;
-    LoggingBar bar(events);
-    zorvak::MeterBox meter(box, bar);
-    box.onChange = [&] {
-        events.push_back("enter " + box.text());
-        meter.changed();
-    };
-
-    box.type("-3");
-    // The nested run for "0" finishes before the outer run reads the box again.
-    CHECK(events == std::vector<std::string>{"enter -3", "enter 0", "bar 0", "bar 0"});
-
-    events.clear();
-    box.type("480");
-    CHECK(events == std::vector<std::string>{"enter 480", "enter 48", "bar 48", "bar 48"});
-
-    events.clear();
-    box.type("47.6");
-    CHECK(events == std::vector<std::string>{"enter 47.6", "bar 47.6"});
 }

@@ -1,0 +1,134 @@
+// The state file on Linux and other POSIX systems: open, pread and pwrite of one byte, fsync.
+#include "StateFile.h"
+
+#include "StateFileReasons.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zorvak {
+
+namespace {
+
+struct FileStatus {
+    bool regular = false;
+    bool folder = false;
+    std::uint64_t size = 0;
+};
+
+bool fileStatus(int fd, FileStatus& status)
+{
+#ifdef __linux__
+    // Asks for the type and size only: a query of the timestamps makes Linux give every
+    // later write a fine-grained time, and each save's flush then costs a journal commit.
+    struct statx extended {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &extended) == 0) {
+        status = {S_ISREG(extended.stx_mode), S_ISDIR(extended.stx_mode), extended.stx_size};
+        return true;
+    }
+    // Some sandboxes refuse statx (EPERM) and old kernels lack it (ENOSYS): fstat still answers.
+#endif
+    struct stat plain {};
+    if (::fstat(fd, &plain) != 0)
+        return false;
+    status = {S_ISREG(plain.st_mode), S_ISDIR(plain.st_mode),
+              static_cast<std::uint64_t>(plain.st_size)};
+    return true;
+}
+
+} // namespace
+
+bool StateFile::failWithSystemError()
+{
+    return fail(std::strerror(errno));
+}
+
+bool StateFile::isOpen() const
+{
+    return m_fd >= 0;
+}
+
+bool StateFile::open(const std::string& path, Access access)
+{
+    if (isOpen())
+        close();
+    // O_NONBLOCK keeps the open of a FIFO or device from waiting; only regular files are kept.
+    const int mode = access == Access::Read ? O_RDONLY : O_RDWR;
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno == EISDIR ? fail(reasons::folder) : failWithSystemError();
+
+    FileStatus status{};
+    if (!fileStatus(fd, status)) {
+        failWithSystemError();
+        ::close(fd);
+        return false;
+    }
+    if (!status.regular) {
+        ::close(fd);
+        return fail(status.folder ? reasons::folder : reasons::notRegularFile);
+    }
+    m_size = status.size;
+    // O_NONBLOCK stays set: it has no effect on the reads and writes of a regular file.
+    m_fd = fd;
+    return true;
+}
+
+bool StateFile::readByte(std::uint64_t offset, std::uint8_t& byte)
+{
+    if (!isOpen())
+        return fail(reasons::notOpen);
+    ssize_t transferred = -1;
+    do {
+        transferred = ::pread(m_fd, &byte, 1, static_cast<off_t>(offset));
+    } while (transferred < 0 && errno == EINTR);
+    if (transferred < 0)
+        return failWithSystemError();
+    if (transferred == 0)
+        return fail(reasons::endOfFile);
+    return true;
+}
+
+bool StateFile::writeByte(std::uint64_t offset, std::uint8_t byte)
+{
+    if (!isOpen())
+        return fail(reasons::notOpen);
+    ssize_t transferred = -1;
+    do {
+        transferred = ::pwrite(m_fd, &byte, 1, static_cast<off_t>(offset));
+    } while (transferred < 0 && errno == EINTR);
+    if (transferred < 0)
+        return failWithSystemError();
+    if (transferred == 0)
+        return fail(reasons::notWritten);
+    return true;
+}
+
+bool StateFile::flush()
+{
+    if (!isOpen())
+        return fail(reasons::notOpen);
+    if (::fsync(m_fd) != 0)
+        return failWithSystemError();
+    return true;
+}
+
+bool StateFile::close()
+{
+    if (!isOpen())
+        return fail(reasons::notOpen);
+    const int fd = m_fd;
+    m_fd = -1;
+    // On Linux the descriptor is released even when close reports an error, so no retry.
+    if (::close(fd) != 0)
+        return failWithSystemError();
+    return true;
+}
+
+} // namespace zorvak

@@ -1,0 +1,190 @@
+// The state file on Windows: CreateFileW with the file's UTF-16 name, positioned ReadFile and
+// WriteFile of one byte, FlushFileBuffers.
+#include "StateFile.h"
+
+#include "StateFileReasons.h"
+#include "WideText.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <optional>
+
+namespace zorvak {
+
+namespace {
+
+const char* const sharedElsewhere = "Another program is using the file";
+const char* const invalidName = "The file name is not valid text";
+
+std::wstring wide(const std::u16string& text)
+{
+    return {text.begin(), text.end()};
+}
+
+std::string systemMessage(DWORD code)
+{
+    if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION)
+        return sharedElsewhere;
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::u16string text;
+    if (length != 0 && buffer != nullptr)
+        text.assign(buffer, buffer + length);
+    LocalFree(buffer);
+    while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r' || text.back() == u'.' ||
+                             text.back() == u' '))
+        text.pop_back();
+    if (text.empty())
+        return "Windows error " + std::to_string(code);
+    return toUtf8(text);
+}
+
+// The name as CreateFileW takes it. A name of MAX_PATH characters or more is made absolute
+// and given the \\?\ prefix, which lifts the limit even where long paths are not enabled.
+std::wstring systemName(const std::wstring& path)
+{
+    if (path.size() < MAX_PATH - 12 || path.rfind(L"\\\\?\\", 0) == 0)
+        return path;
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return path;
+    std::wstring full(needed, L'\0');
+    const DWORD written = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (written == 0 || written >= needed)
+        return path;
+    full.resize(written);
+    if (full.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+bool isFolder(const std::wstring& name)
+{
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A file on a disk: not a folder, a device, a pipe or a whole volume.
+bool isRegularFile(HANDLE handle)
+{
+    if (GetFileType(handle) != FILE_TYPE_DISK)
+        return false;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle, &information))
+        return false;
+    return !(information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+}
+
+OVERLAPPED at(std::uint64_t offset)
+{
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return position;
+}
+
+} // namespace
+
+bool StateFile::failWithSystemError()
+{
+    return fail(systemMessage(GetLastError()));
+}
+
+bool StateFile::isOpen() const
+{
+    return m_handle != nullptr;
+}
+
+bool StateFile::open(const std::string& path, Access access)
+{
+    if (isOpen())
+        close();
+    const std::optional<std::u16string> utf16 = toUtf16(path);
+    if (!utf16 || path.empty())
+        return fail(invalidName);
+    const std::wstring name = systemName(wide(*utf16));
+    if (name.rfind(L"\\\\.\\", 0) == 0)
+        return fail(reasons::notRegularFile); // the device namespace
+    // A save lets others read while it writes, but lets no other program write meanwhile.
+    const DWORD rights = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+    const DWORD sharing =
+        access == Access::Read ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
+    HANDLE handle = CreateFileW(name.c_str(), rights, sharing, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // Without backup semantics a folder cannot be opened, and Windows says "access denied".
+        if (error == ERROR_ACCESS_DENIED && isFolder(name))
+            return fail(reasons::folder);
+        return fail(systemMessage(error));
+    }
+    LARGE_INTEGER length{};
+    if (!isRegularFile(handle)) {
+        CloseHandle(handle);
+        return fail(reasons::notRegularFile);
+    }
+    if (!GetFileSizeEx(handle, &length)) {
+        failWithSystemError();
+        CloseHandle(handle);
+        return false;
+    }
+    m_size = static_cast<std::uint64_t>(length.QuadPart);
+    m_handle = handle;
+    return true;
+}
+
+bool StateFile::readByte(std::uint64_t offset, std::uint8_t& byte)
+{
+    if (!isOpen())
+        return fail(reasons::notOpen);
+    OVERLAPPED position = at(offset);
+    DWORD transferred = 0;
+    if (!ReadFile(static_cast<HANDLE>(m_handle), &byte, 1, &transferred, &position)) {
+        if (GetLastError() == ERROR_HANDLE_EOF)
+            return fail(reasons::endOfFile);
+        return failWithSystemError();
+    }
+    if (transferred != 1)
+        return fail(reasons::endOfFile);
+    return true;
+}
+
+bool StateFile::writeByte(std::uint64_t offset, std::uint8_t byte)
+{
+    if (!isOpen())
+        return fail(reasons::notOpen);
+    OVERLAPPED position = at(offset);
+    DWORD transferred = 0;
+    if (!WriteFile(static_cast<HANDLE>(m_handle), &byte, 1, &transferred, &position))
+        return failWithSystemError();
+    if (transferred != 1)
+        return fail(reasons::notWritten);
+    return true;
+}
+
+bool StateFile::flush()
+{
+    if (!isOpen())
+        return fail(reasons::notOpen);
+    if (!FlushFileBuffers(static_cast<HANDLE>(m_handle)))
+        return failWithSystemError();
+    return true;
+}
+
+bool StateFile::close()
+{
+    if (!isOpen())
+        return fail(reasons::notOpen);
+    HANDLE handle = static_cast<HANDLE>(m_handle);
+    m_handle = nullptr;
+    if (!CloseHandle(handle))
+        return failWithSystemError();
+    return true;
+}
+
+} // namespace zorvak
