@@ -72,6 +72,7 @@ class TextOnlyBox final : public zorvak::TextBox {
 public:
     std::string text() const override { return m_text; }
     void setText(const std::string& text) override { m_text = text; }
+    void focusAndSelectAll() override {}
 
 private:
     std::string m_text;
@@ -107,6 +108,13 @@ void rawSave(const std::string& path)
     const int fd = ::open(path.c_str(), O_RDWR);
     if (fd < 0)
         die("open");
+    // The save first reads the fields, to see that no other program changed them.
+    std::array<unsigned char, zorvak::fieldCount> before{};
+    for (std::size_t i = 0; i < zorvak::fieldCount; ++i) {
+        if (::pread(fd, &before[i], 1, static_cast<off_t>(zorvak::fields[i].offset)) != 1)
+            die("pread");
+    }
+    benchmark::DoNotOptimize(before);
     const unsigned char byte = 20;
     for (const zorvak::Field& field : zorvak::fields) {
         if (::pwrite(fd, &byte, 1, static_cast<off_t>(field.offset)) != 1)

@@ -26,6 +26,9 @@ public:
     virtual bool isOpen() const = 0;
     // Why the last call failed, as a sentence for the user.
     virtual std::string errorString() const = 0;
+    // Whether the last call failed because another program holds the file, so that waiting or
+    // closing that program would let it succeed.
+    virtual bool inUseElsewhere() const = 0;
 };
 
 // Closes a file on the paths that do not close it themselves.

@@ -37,6 +37,15 @@ inline constexpr std::array<Field, fieldCount> fields{{
     {"Lives:", {BoxName::Lives, 0}, 0x0E40},
 }};
 
+// The field's name in a sentence: its caption without the colon some captions end with.
+constexpr std::string_view fieldName(const Field& field)
+{
+    std::string_view name = field.caption;
+    if (name.ends_with(':'))
+        name.remove_suffix(1);
+    return name;
+}
+
 // Where a box stands in the field table.
 constexpr std::size_t fieldIndex(BoxId box)
 {

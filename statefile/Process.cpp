@@ -21,15 +21,26 @@ std::string tooShortReason(std::uint64_t bytes)
            describeSize(minimumStateSize);
 }
 
-std::string cannotRead(const std::string& fileName, const std::string& reason)
+const char* const chooseAState = "Choose a state that the emulator saved (.zst, .zs1 to .zs9).";
+
+// What a person can do about a file that another program holds.
+std::string waitForTheOtherProgram(const ByteFile& file, const char* again)
 {
-    return "Cannot read file " + fileName + ":\n" + reason + ".";
+    if (!file.inUseElsewhere())
+        return {};
+    return std::string(" Close it, or wait until it has finished, and ") + again + ".";
+}
+
+std::string cannotRead(const std::string& fileName, const std::string& reason,
+                       const std::string& whatToDo = {})
+{
+    return "Cannot read file " + fileName + ":\n" + reason + "." + whatToDo;
 }
 
 std::string cannotWrite(const std::string& fileName, const std::string& reason,
-                        const std::string& consequence)
+                        const std::string& consequence, const std::string& whatToDo = {})
 {
-    return "Cannot write file " + fileName + ":\n" + reason + ". " + consequence;
+    return "Cannot write file " + fileName + ":\n" + reason + ". " + consequence + whatToDo;
 }
 
 const char* const nothingSaved = "Nothing was saved.";
@@ -49,15 +60,6 @@ std::string quoted(const std::string& text)
     return '"' + text.substr(0, cut) + "...\"";
 }
 
-// The label's caption without the colon some captions end with.
-std::string fieldName(const Field& field)
-{
-    std::string_view name = field.caption;
-    if (name.ends_with(':'))
-        name.remove_suffix(1);
-    return std::string(name);
-}
-
 } // namespace
 
 Result Process::LoadState(const std::string& fileName)
@@ -65,69 +67,103 @@ Result Process::LoadState(const std::string& fileName)
     if (fileName.empty())
         return Result::skipped();
 
-    std::array<std::uint8_t, fieldCount> bytes{};
+    FieldValues bytes{};
     {
         BusyPointer busy(m_boxes);
         OpenFileGuard guard(m_file);
+        const auto failed = [&] {
+            return Result::failed(cannotRead(fileName, m_file.errorString(),
+                                             waitForTheOtherProgram(m_file, "load it again")));
+        };
         if (!m_file.open(fileName, ByteFile::Access::Read))
-            return Result::failed(cannotRead(fileName, m_file.errorString()));
+            return failed();
         std::uint64_t size = 0;
         if (!m_file.size(size))
-            return Result::failed(cannotRead(fileName, m_file.errorString()));
-        if (size < minimumStateSize)
-            return Result::refused(cannotRead(fileName, tooShortReason(size)));
+            return failed();
+        if (size < minimumStateSize) {
+            return Result::refused(
+                cannotRead(fileName, tooShortReason(size), std::string(" ") + chooseAState));
+        }
         for (std::size_t i = 0; i < fieldCount; ++i) {
             if (!m_file.readByte(fields[i].offset, bytes[i]))
-                return Result::failed(cannotRead(fileName, m_file.errorString()));
+                return failed();
         }
         if (!m_file.close())
-            return Result::failed(cannotRead(fileName, m_file.errorString()));
+            return failed();
 
         // Only now that the whole file has been read do the boxes change, so a failure
         // never leaves them holding parts of two files.
+        m_baseline = Baseline{fileName, bytes};
         for (std::size_t i = 0; i < fieldCount; ++i)
             m_boxes.box(fields[i].box).setText(byteToText(bytes[i]));
     }
     return Result::done();
 }
 
-Result Process::SaveState(const std::string& fileName)
+Result Process::SaveState(const std::string& fileName, SaveCheck check)
 {
     if (fileName.empty())
         return Result::skipped();
 
-    std::array<std::uint8_t, fieldCount> bytes{};
+    FieldValues bytes{};
     for (std::size_t i = 0; i < fieldCount; ++i) {
         const std::string text = m_boxes.box(fields[i].box).text();
         const std::optional<std::uint8_t> byte = textToByte(text);
         if (!byte) {
-            return Result::refused(fieldName(fields[i]) + ": " + quoted(text) +
-                                   " is not a value from 0 to 255. " + nothingSaved);
+            Result refusal =
+                Result::refused(std::string(fieldName(fields[i])) + ": " + quoted(text) +
+                                " is not a value from 0 to 255. " + nothingSaved);
+            refusal.box = fields[i].box;
+            return refusal;
         }
         bytes[i] = *byte;
     }
+    const bool checkFirst =
+        check == SaveCheck::IfUnchanged && m_baseline && m_baseline->fileName == fileName;
 
     {
         BusyPointer busy(m_boxes);
         OpenFileGuard guard(m_file);
+        const auto failed = [&](const char* consequence) {
+            return Result::failed(cannotWrite(fileName, m_file.errorString(), consequence,
+                                              waitForTheOtherProgram(m_file, "save again")));
+        };
         if (!m_file.open(fileName, ByteFile::Access::ReadWrite))
-            return Result::failed(cannotWrite(fileName, m_file.errorString(), nothingSaved));
+            return failed(nothingSaved);
         std::uint64_t size = 0;
         if (!m_file.size(size))
-            return Result::failed(cannotWrite(fileName, m_file.errorString(), nothingSaved));
-        if (size < minimumStateSize)
-            return Result::refused(cannotWrite(fileName, tooShortReason(size), nothingSaved));
-        for (std::size_t i = 0; i < fieldCount; ++i) {
-            if (!m_file.writeByte(fields[i].offset, bytes[i])) {
-                return Result::failed(cannotWrite(fileName, m_file.errorString(),
-                                                  i == 0 ? nothingSaved : partlyWritten));
+            return failed(nothingSaved);
+        if (size < minimumStateSize) {
+            return Result::refused(cannotWrite(fileName, tooShortReason(size), nothingSaved,
+                                               std::string(" ") + chooseAState));
+        }
+        if (checkFirst) {
+            std::vector<std::size_t> changed;
+            for (std::size_t i = 0; i < fieldCount; ++i) {
+                std::uint8_t now = 0;
+                if (!m_file.readByte(fields[i].offset, now))
+                    return failed(nothingSaved);
+                if (now != m_baseline->bytes[i])
+                    changed.push_back(i);
+            }
+            if (!changed.empty()) {
+                // Closed before anyone is asked: the other program may be saving to it.
+                if (!m_file.close())
+                    return failed(nothingSaved);
+                return Result::changed(std::move(changed));
             }
         }
+        for (std::size_t i = 0; i < fieldCount; ++i) {
+            if (!m_file.writeByte(fields[i].offset, bytes[i]))
+                return failed(i == 0 ? nothingSaved : partlyWritten);
+        }
         if (!m_file.flush())
-            return Result::failed(cannotWrite(fileName, m_file.errorString(), partlyWritten));
+            return failed(partlyWritten);
         if (!m_file.close())
-            return Result::failed(cannotWrite(fileName, m_file.errorString(), partlyWritten));
+            return failed(partlyWritten);
     }
+    // The file holds the boxes' values now, whether or not the read-back below succeeds.
+    m_baseline = Baseline{fileName, bytes};
     // The save itself succeeded; say so, so a failed read-back is not taken for a lost save.
     Result reloaded = LoadState(fileName);
     if (reloaded.outcome == Result::Outcome::Refused || reloaded.outcome == Result::Outcome::Failed)

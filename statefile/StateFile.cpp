@@ -12,9 +12,10 @@ StateFile::~StateFile()
         close();
 }
 
-bool StateFile::fail(std::string reason)
+bool StateFile::fail(std::string reason, bool inUseElsewhere)
 {
     m_error = std::move(reason);
+    m_inUseElsewhere = inUseElsewhere;
     return false;
 }
 

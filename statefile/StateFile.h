@@ -21,9 +21,10 @@ public:
     bool close() override;
     bool isOpen() const override;
     std::string errorString() const override { return m_error; }
+    bool inUseElsewhere() const override { return m_inUseElsewhere; }
 
 private:
-    bool fail(std::string reason);
+    bool fail(std::string reason, bool inUseElsewhere = false);
     bool failWithSystemError();
 
 #ifdef _WIN32
@@ -33,6 +34,7 @@ private:
 #endif
     std::uint64_t m_size = 0; // when opened
     std::string m_error;
+    bool m_inUseElsewhere = false;
 };
 
 } // namespace zorvak

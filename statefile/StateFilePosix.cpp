@@ -43,7 +43,8 @@ bool fileStatus(int fd, FileStatus& status)
 
 bool StateFile::failWithSystemError()
 {
-    return fail(std::strerror(errno));
+    // EBUSY and ETXTBSY: a device or a running program holds the file.
+    return fail(std::strerror(errno), errno == EBUSY || errno == ETXTBSY);
 }
 
 bool StateFile::isOpen() const

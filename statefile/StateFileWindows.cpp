@@ -24,9 +24,15 @@ std::wstring wide(const std::u16string& text)
     return {text.begin(), text.end()};
 }
 
+// Another program opened the file without sharing it, or locked a part of it.
+bool isInUse(DWORD code)
+{
+    return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+}
+
 std::string systemMessage(DWORD code)
 {
-    if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION)
+    if (isInUse(code))
         return sharedElsewhere;
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
@@ -92,7 +98,8 @@ OVERLAPPED at(std::uint64_t offset)
 
 bool StateFile::failWithSystemError()
 {
-    return fail(systemMessage(GetLastError()));
+    const DWORD code = GetLastError();
+    return fail(systemMessage(code), isInUse(code));
 }
 
 bool StateFile::isOpen() const
@@ -121,7 +128,7 @@ bool StateFile::open(const std::string& path, Access access)
         // Without backup semantics a folder cannot be opened, and Windows says "access denied".
         if (error == ERROR_ACCESS_DENIED && isFolder(name))
             return fail(reasons::folder);
-        return fail(systemMessage(error));
+        return fail(systemMessage(error), isInUse(error));
     }
     LARGE_INTEGER length{};
     if (!isRegularFile(handle)) {

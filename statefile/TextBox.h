@@ -11,6 +11,8 @@ public:
     virtual ~TextBox() = default;
     virtual std::string text() const = 0; // UTF-8
     virtual void setText(const std::string& text) = 0;
+    // Puts the caret in the box with its whole text selected, so typing replaces it.
+    virtual void focusAndSelectAll() = 0;
 };
 
 } // namespace zorvak

@@ -14,6 +14,7 @@ public:
 
     std::string text() const override;
     void setText(const std::string& text) override;
+    void focusAndSelectAll() override;
 
 private:
     QLineEdit& m_edit;

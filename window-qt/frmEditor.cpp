@@ -61,6 +61,7 @@ frmEditor::frmEditor(zorvak::ByteFile* file, QWidget* parent)
 
     createControls();
     createMenus();
+    m_commands.showMenuState();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -75,7 +76,14 @@ zorvak::Dialogs frmEditor::realDialogs()
                                                                     fromUtf8(question.filterName));
                 return QDir::toNativeSeparators(chosen).toStdString();
             },
-            [this](const zorvak::Message& message) { createMessageBox(this, message)->exec(); }};
+            [this](const zorvak::Message& message) { createMessageBox(this, message)->exec(); },
+            [this](const zorvak::Question& question) {
+                return createQuestionBox(this, question)->exec() == QMessageBox::Yes;
+            },
+            [this](std::string_view menuItem, bool enabled) {
+                if (auto* action = findChild<QAction*>(fromUtf8(menuItem)))
+                    action->setEnabled(enabled);
+            }};
 }
 
 void frmEditor::setFileNameAsker(decltype(zorvak::Dialogs::askFileName) asker)
@@ -86,6 +94,11 @@ void frmEditor::setFileNameAsker(decltype(zorvak::Dialogs::askFileName) asker)
 void frmEditor::setMessageShower(decltype(zorvak::Dialogs::showMessage) shower)
 {
     m_commands.setMessageShower(std::move(shower));
+}
+
+void frmEditor::setQuestionAsker(decltype(zorvak::Dialogs::askYesNo) asker)
+{
+    m_commands.setQuestionAsker(std::move(asker));
 }
 
 QString frmEditor::stateFileName() const
@@ -249,6 +262,18 @@ std::unique_ptr<QMessageBox> frmEditor::createMessageBox(QWidget* parent,
                                              parent);
     // File names and typed texts are shown as they are, never taken for markup.
     box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> frmEditor::createQuestionBox(QWidget* parent,
+                                                          const zorvak::Question& question)
+{
+    auto box = std::make_unique<QMessageBox>(
+        QMessageBox::Warning, QString::fromStdString(question.title),
+        QString::fromStdString(question.text), QMessageBox::Yes | QMessageBox::No, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::No); // Enter keeps the file as it is
+    box->setEscapeButton(QMessageBox::No);
     return box;
 }
 

@@ -33,6 +33,7 @@ public:
     // Tests put answers in place of the Open dialog and the message box.
     void setFileNameAsker(decltype(zorvak::Dialogs::askFileName) asker);
     void setMessageShower(decltype(zorvak::Dialogs::showMessage) shower);
+    void setQuestionAsker(decltype(zorvak::Dialogs::askYesNo) asker);
 
     // The file that Save writes: the one whose load last succeeded, empty before that.
     QString stateFileName() const;
@@ -45,6 +46,8 @@ public:
     static QFont editorFont();
     // A message box that shows its text as plain text, in the desktop's font.
     static std::unique_ptr<QMessageBox> createMessageBox(QWidget* parent, const zorvak::Message&);
+    // A yes-or-no question with No the default button, in the desktop's font.
+    static std::unique_ptr<QMessageBox> createQuestionBox(QWidget* parent, const zorvak::Question&);
 
     zorvak::TextBox& box(zorvak::BoxId id) override;
     void showBusyPointer() override;

@@ -8,6 +8,12 @@ std::string EditBox::text() const
     return utf8Text(text);
 }
 
+void EditBox::focusAndSelectAll()
+{
+    SetFocus(m_edit);
+    SendMessageW(m_edit, EM_SETSEL, 0, -1);
+}
+
 void EditBox::setText(const std::string& text)
 {
     SetWindowTextW(m_edit, wideText(text).c_str());

@@ -15,6 +15,7 @@ public:
     // The edit control sends EN_CHANGE to the window before SetWindowTextW returns, so the
     // box's change handler runs nested here.
     void setText(const std::string& text) override;
+    void focusAndSelectAll() override;
 
     HWND handle() const { return m_edit; }
 

@@ -190,6 +190,7 @@ frmEditor::frmEditor(zorvak::ByteFile* file)
     m_dpi = dpiOf(m_window);
     m_commands.emplace(*this, file ? *file : *m_diskFile, realDialogs());
     createMenus();
+    m_commands->showMenuState();
     createControls();
     createAccelerators();
     useFontFor(m_dpi);
@@ -240,6 +241,16 @@ zorvak::Dialogs frmEditor::realDialogs()
                                       : MB_ICONWARNING;
                 MessageBoxW(m_window, withWindowsLineEnds(wideText(message.text)).c_str(),
                             wideText(message.title).c_str(), MB_OK | icon);
+            },
+            [this](const zorvak::Question& question) {
+                // No is the default button: Enter keeps the file as it is.
+                return MessageBoxW(m_window, withWindowsLineEnds(wideText(question.text)).c_str(),
+                                   wideText(question.title).c_str(),
+                                   MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+            },
+            [this](std::string_view menuItem, bool enabled) {
+                EnableMenuItem(GetMenu(m_window), menuId(menuItem),
+                               MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
             }};
 }
 
@@ -251,6 +262,11 @@ void frmEditor::setFileNameAsker(decltype(zorvak::Dialogs::askFileName) asker)
 void frmEditor::setMessageShower(decltype(zorvak::Dialogs::showMessage) shower)
 {
     m_commands->setMessageShower(std::move(shower));
+}
+
+void frmEditor::setQuestionAsker(decltype(zorvak::Dialogs::askYesNo) asker)
+{
+    m_commands->setQuestionAsker(std::move(asker));
 }
 
 UINT frmEditor::menuId(std::string_view name)

@@ -38,6 +38,7 @@ public:
     // Tests put answers in place of the Open dialog and the message box.
     void setFileNameAsker(decltype(zorvak::Dialogs::askFileName) asker);
     void setMessageShower(decltype(zorvak::Dialogs::showMessage) shower);
+    void setQuestionAsker(decltype(zorvak::Dialogs::askYesNo) asker);
 
     // The file that Save writes: the one whose load last succeeded, empty before that.
     const std::string& stateFileName() const { return m_commands->stateFileName(); }

@@ -3,6 +3,7 @@
 #include "MeterProgressBar.h"
 #include "StateFixture.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -15,9 +16,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 using zorvak::BoxName;
 
@@ -48,6 +52,8 @@ private slots:
     void saveWritesTheBoxesBack();
     void about();
     void dialogsArePlainTextInTheDesktopsFont();
+    void saveIsGreyedUntilALoadSucceeds();
+    void changedStateAsksWithNoAsTheDefault();
     void exitClosesTheWindow();
 
 private:
@@ -384,7 +390,7 @@ void EditorTest::writeFailingPartWayIsReported()
     EditorFixture editor(&file);
     editor.load(stateA());
     editor.setTexts(typed);
-    file.failAt(FailingByteFile::Step::Transfer, 5, "No space left on device");
+    file.failAt(FailingByteFile::Step::Write, 5, "No space left on device");
 
     editor.save();
 
@@ -476,14 +482,18 @@ struct ShownDialog {
     qreal pointSize = 0;
     Qt::TextFormat textFormat = Qt::AutoText;
     QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 class ModalDialogWatcher {
 public:
-    ModalDialogWatcher()
+    // `close` closes the dialog once it has been looked at; it is rejected where none is given.
+    explicit ModalDialogWatcher(std::function<void(QDialog*)> close = {})
     {
         m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, close = std::move(close)] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible())
                 return;
@@ -493,9 +503,16 @@ public:
             if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
                 seen.textFormat = box->textFormat();
                 seen.text = box->text();
+                seen.icon = box->icon();
+                seen.buttons = box->standardButtons();
+                if (box->defaultButton())
+                    seen.defaultButton = box->standardButton(box->defaultButton());
             }
             shown.append(seen);
-            dialog->reject();
+            if (close)
+                close(dialog);
+            else
+                dialog->reject();
         });
         m_timer.start();
     }
@@ -535,6 +552,56 @@ void EditorTest::dialogsArePlainTextInTheDesktopsFont()
         message.text.startsWith("Cannot read file " + native(markup) + ":\nIt is only 100 bytes"),
         qPrintable(message.text));
     QCOMPARE(window.font().pointSizeF(), 8.25); // the window keeps its own font
+}
+
+void EditorTest::saveIsGreyedUntilALoadSucceeds()
+{
+    EditorFixture editor;
+    auto* save = editor.window->findChild<QAction*>(QStringLiteral("mnuFileSave"));
+    QVERIFY(save);
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(editor.window.get()));
+    QVERIFY(!save->isEnabled());
+    editor.setTexts(typed);
+    QTest::keyClick(editor.window.get(), Qt::Key_S, Qt::ControlModifier); // does nothing
+    QVERIFY(editor.messages.isEmpty());
+
+    editor.load(stateA());
+    QVERIFY(save->isEnabled());
+    writeWholeFile(stateB(), makeState(sampleFieldBytes(), 100));
+    editor.load(stateB()); // fails: Save still writes the first
+    QVERIFY(save->isEnabled());
+    QVERIFY2(
+        editor.messages.last().text.endsWith("\nSave still writes to " + native(stateA()) + "."),
+        qPrintable(editor.messages.last().text));
+}
+
+void EditorTest::changedStateAsksWithNoAsTheDefault()
+{
+    EditorFixture editor; // the real question
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(editor.window.get()));
+    editor.load(stateA());
+    editor.setTexts(typed);
+    std::string changed = readWholeFile(stateA());
+    changed[zorvak::fields[14].offset] = 99; // the emulator saved another Minutes
+    writeWholeFile(stateA(), changed);
+    ModalDialogWatcher watcher([](QDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+
+    editor.save();
+
+    QCOMPARE(watcher.shown.size(), 1);
+    const ShownDialog& question = watcher.shown[0];
+    QCOMPARE(question.icon, QMessageBox::Warning);
+    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(question.defaultButton, QMessageBox::No);
+    QCOMPARE(question.textFormat, Qt::PlainText);
+    QVERIFY2(question.text.startsWith("This state has changed since it was loaded: Minutes now "
+                                      "holds another value."),
+             qPrintable(question.text));
+    QVERIFY(readWholeFile(stateA()) == changed); // Enter answered No
+    QCOMPARE(editor.texts(), typed);
+    QVERIFY(editor.messages.isEmpty());
 }
 
 void EditorTest::exitClosesTheWindow()

@@ -200,7 +200,8 @@ ReadOnlyRun runBoundByReadOnly(const ScratchFolder& folder, const fs::path& stat
     int outcome = -1;
     std::istringstream head(report.substr(0, report.find('\n')));
     head >> run.loaded >> outcome;
-    run.saved = {static_cast<Outcome>(outcome), report.substr(report.find('\n') + 1)};
+    run.saved.outcome = static_cast<Outcome>(outcome);
+    run.saved.message = report.substr(report.find('\n') + 1);
     return run;
 }
 

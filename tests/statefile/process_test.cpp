@@ -280,14 +280,18 @@ struct Failure {
     int nth;
 };
 
-// Every step of a load ("read") or a save ("write", which flushes before it closes).
+// Every step of a load ("read") or a save ("write", which first reads the fields to see that
+// they are as loaded, and flushes before it closes).
 std::vector<Failure> failuresOf(const std::string& transfer)
 {
     std::vector<Failure> failures{{"open", Step::Open, 0}, {"size", Step::Size, 0}};
     for (int i = 0; i < int(fieldCount); ++i)
-        failures.push_back({transfer + " " + std::to_string(i + 1), Step::Transfer, i});
-    if (transfer == "write")
+        failures.push_back({"read " + std::to_string(i + 1), Step::Read, i});
+    if (transfer == "write") {
+        for (int i = 0; i < int(fieldCount); ++i)
+            failures.push_back({"write " + std::to_string(i + 1), Step::Write, i});
         failures.push_back({"flush", Step::Flush, 0});
+    }
     failures.push_back({"close", Step::Close, 0});
     return failures;
 }
@@ -322,7 +326,7 @@ TEST_CASE("a save that fails at any step is reported, saying whether anything wa
     for (const Failure& failure : failuresOf("write")) {
         INFO(failure.name);
         const bool anyWritten = failure.step == Step::Flush || failure.step == Step::Close ||
-                                (failure.step == Step::Transfer && failure.nth > 0);
+                                (failure.step == Step::Write && failure.nth > 0);
         ProcessFixture f;
         const std::string original = makeState(sampleFieldBytes());
         writeWholeFile(f.statePath(), original);
@@ -359,6 +363,7 @@ TEST_CASE_FIXTURE(ProcessFixture, "a save flushes before it closes, then reads t
     REQUIRE(process.SaveState(stateName()).succeeded());
 
     std::vector<std::string> expected{"open", "size"};
+    expected.insert(expected.end(), fieldCount, "read"); // still as loaded?
     expected.insert(expected.end(), fieldCount, "write");
     expected.insert(expected.end(), {"flush", "close", "open", "size"});
     expected.insert(expected.end(), fieldCount, "read");
@@ -384,4 +389,65 @@ TEST_CASE_FIXTURE(ProcessFixture, "a save whose read-back fails says the values 
     CHECK(readWholeFile(statePath()) == makeState(typedFieldBytes()));
     CHECK(boxes.texts() == typedTexts);
     CHECK(boxes.busyDepth == 0);
+}
+
+TEST_CASE("a refusal says what to do where there is something to do")
+{
+    const std::string wait = " Close it, or wait until it has finished, and ";
+    const std::string choose = " Choose a state that the emulator saved (.zst, .zs1 to .zs9).";
+    ProcessFixture f;
+    writeWholeFile(f.statePath(), makeState(sampleFieldBytes()));
+    writeWholeFile(f.folder / "short.zs1", makeState(sampleFieldBytes(), 6000));
+    FailingByteFile file;
+    Process process(f.boxes, file);
+    REQUIRE(process.LoadState(f.stateName()).succeeded());
+
+    file.failAt(Step::Open, 0, "Another program is using the file", true);
+    const Result save = process.SaveState(f.stateName());
+    file.failAt(Step::Read, 3, "Another program is using the file", true);
+    const Result load = process.LoadState(f.stateName());
+    file.failAt(Step::Open, 0, "Input/output error", false);
+    const Result other = process.SaveState(f.stateName());
+    file.failAt(Step::None);
+    const Result tooShort = process.LoadState(nameOf(f.folder / "short.zs1"));
+
+    CHECK(save.message == "Cannot write file " + f.stateName() +
+                              ":\nAnother program is using the file. Nothing was saved." + wait +
+                              "save again.");
+    CHECK(load.message == "Cannot read file " + f.stateName() +
+                              ":\nAnother program is using the file." + wait + "load it again.");
+    CHECK(other.message ==
+          "Cannot write file " + f.stateName() + ":\nInput/output error. Nothing was saved.");
+    CHECK(tooShort.message.ends_with("only 6000 bytes long, and a Zorvak save state holds at "
+                                     "least 6998 bytes." +
+                                     choose));
+}
+
+TEST_CASE("a save reads the fields first and writes nothing where another program changed one")
+{
+    ProcessFixture f;
+    const std::string original = makeState(sampleFieldBytes());
+    writeWholeFile(f.statePath(), original);
+    FailingByteFile file;
+    Process process(f.boxes, file);
+    REQUIRE(process.LoadState(f.stateName()).succeeded());
+    f.boxes.setTexts(typedTexts);
+    std::string changed = original;
+    changed[fields[3].offset] = 42;
+    changed[fields[16].offset] = 43;
+    writeWholeFile(f.statePath(), changed);
+    file.calls.clear();
+
+    const Result result = process.SaveState(f.stateName());
+
+    CHECK(result.outcome == Outcome::Changed);
+    CHECK(result.changedFields == std::vector<std::size_t>{3, 16});
+    CHECK(file.count("write") == 0);
+    CHECK(!file.isOpen()); // closed before anyone is asked
+    CHECK(readWholeFile(f.statePath()) == changed);
+    CHECK(f.boxes.texts() == typedTexts);
+
+    const Result overwritten = process.SaveState(f.stateName(), Process::SaveCheck::Overwrite);
+    CHECK(overwritten.succeeded());
+    CHECK(fieldBytesOf(readWholeFile(f.statePath())) == typedFieldBytes());
 }

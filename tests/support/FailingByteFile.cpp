@@ -1,7 +1,8 @@
 #include "FailingByteFile.h"
 
-void FailingByteFile::failAt(Step step, int nth, std::string reason)
+void FailingByteFile::failAt(Step step, int nth, std::string reason, bool inUse)
 {
+    m_inUse = inUse;
     m_failStep = step;
     m_failNth = nth;
     m_opens = 0;
@@ -10,7 +11,7 @@ void FailingByteFile::failAt(Step step, int nth, std::string reason)
 
 bool FailingByteFile::failsNow(Step step, int nth)
 {
-    const bool counted = step == Step::Open || step == Step::Transfer;
+    const bool counted = step == Step::Open || step == Step::Read || step == Step::Write;
     m_failed = step == m_failStep && (!counted || nth == m_failNth);
     return m_failed;
 }
@@ -18,7 +19,8 @@ bool FailingByteFile::failsNow(Step step, int nth)
 bool FailingByteFile::open(const std::string& path, Access access)
 {
     calls.emplace_back("open");
-    m_transfers = 0;
+    m_reads = 0;
+    m_writes = 0;
     if (failsNow(Step::Open, m_opens++))
         return false;
     return m_file.open(path, access);
@@ -35,7 +37,7 @@ bool FailingByteFile::size(std::uint64_t& bytes)
 bool FailingByteFile::readByte(std::uint64_t offset, std::uint8_t& byte)
 {
     calls.emplace_back("read");
-    if (failsNow(Step::Transfer, m_transfers++))
+    if (failsNow(Step::Read, m_reads++))
         return false;
     return m_file.readByte(offset, byte);
 }
@@ -43,7 +45,7 @@ bool FailingByteFile::readByte(std::uint64_t offset, std::uint8_t& byte)
 bool FailingByteFile::writeByte(std::uint64_t offset, std::uint8_t byte)
 {
     calls.emplace_back("write");
-    if (failsNow(Step::Transfer, m_transfers++))
+    if (failsNow(Step::Write, m_writes++))
         return false;
     return m_file.writeByte(offset, byte);
 }

@@ -8,15 +8,17 @@
 #include <vector>
 
 // A file on disk that fails on demand: at its n-th open (counted from 0 after failAt), its
-// size, its n-th transfer since the open (a read or a write, counted from 0), its flush or
-// its close. Everything before the failure really
-// happens, so the tests see what a failure at that point leaves behind.
+// size, its n-th read or n-th write since the open (counted from 0), its flush or its close.
+// Everything before the failure really happens, so the tests see what a failure at that point
+// leaves behind.
 class FailingByteFile final : public zorvak::ByteFile {
 public:
-    enum class Step { None, Open, Size, Transfer, Flush, Close };
+    enum class Step { None, Open, Size, Read, Write, Flush, Close };
 
-    // `reason` is what errorString() then says, as the system would.
-    void failAt(Step step, int nth = 0, std::string reason = "Input/output error (injected)");
+    // `reason` is what errorString() then says, as the system would; `inUse`, whether the
+    // failure is another program holding the file.
+    void failAt(Step step, int nth = 0, std::string reason = "Input/output error (injected)",
+                bool inUse = false);
 
     bool open(const std::string& path, Access access) override;
     bool size(std::uint64_t& bytes) override;
@@ -26,6 +28,7 @@ public:
     bool close() override;
     bool isOpen() const override { return m_file.isOpen(); }
     std::string errorString() const override;
+    bool inUseElsewhere() const override { return m_failed ? m_inUse : m_file.inUseElsewhere(); }
 
     // Every call, in order: "open", "size", "read", "write", "flush", "close".
     std::vector<std::string> calls;
@@ -35,10 +38,12 @@ private:
     bool failsNow(Step step, int nth = 0);
 
     zorvak::StateFile m_file;
-    int m_opens = 0;     // since failAt
-    int m_transfers = 0; // since the last open
+    int m_opens = 0;  // since failAt
+    int m_reads = 0;  // since the last open
+    int m_writes = 0; // since the last open
     Step m_failStep = Step::None;
     int m_failNth = 0;
     std::string m_reason;
+    bool m_inUse = false;
     bool m_failed = false;
 };

@@ -15,11 +15,14 @@ public:
     std::string text() const override { return m_text; }
     void setText(const std::string& text) override;
 
+    void focusAndSelectAll() override { ++focused; }
+
     // Changes the text as typing would: the handler runs, nothing is recorded.
     void type(const std::string& text);
 
     std::function<void()> onChange;
     std::vector<std::string> given;
+    int focused = 0; // how often the caret was put here with the text selected
 
 private:
     std::string m_text;

@@ -416,6 +416,105 @@ TEST_CASE_FIXTURE(WindowFixture, "the whole edit cycle changes only the seventee
     CHECK(texts() == typed);
 }
 
+namespace {
+
+bool saveIsGreyed(const frmEditor& editor)
+{
+    const UINT state =
+        GetMenuState(GetMenu(editor.handle()), frmEditor::menuId("mnuFileSave"), MF_BYCOMMAND);
+    return (state & MF_GRAYED) != 0;
+}
+
+// What the real message box showed, seen from a timer while it was up; it is then closed with
+// Enter, as a person would.
+struct MessageBoxSeen {
+    bool found = false;
+    std::wstring text;
+    int defaultButton = 0;
+    int focused = 0;
+};
+
+MessageBoxSeen messageBoxSeen;
+
+BOOL CALLBACK findMessageBox(HWND window, LPARAM found)
+{
+    wchar_t className[16]{};
+    GetClassNameW(window, className, 16);
+    if (std::wstring(className) == L"#32770" && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK pressEnterOnMessageBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findMessageBox, reinterpret_cast<LPARAM>(&box));
+    if (!box)
+        return;
+    KillTimer(nullptr, timer);
+    messageBoxSeen.found = true;
+    wchar_t text[1024]{};
+    GetDlgItemTextW(box, 0xFFFF, text, 1024); // the message box's text control
+    messageBoxSeen.text = text;
+    // The default button: drawn as such, and holding the focus, so Enter presses it.
+    for (const int id : {IDYES, IDNO, IDOK}) {
+        HWND button = GetDlgItem(box, id);
+        if (button && (GetWindowLongPtrW(button, GWL_STYLE) & BS_DEFPUSHBUTTON) != 0)
+            messageBoxSeen.defaultButton = id;
+    }
+    HWND focus = GetFocus();
+    messageBoxSeen.focused = focus ? GetDlgCtrlID(focus) : 0;
+    PostMessageW(focus ? focus : box, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(focus ? focus : box, WM_KEYUP, VK_RETURN, 0xC0000001);
+}
+
+} // namespace
+
+TEST_CASE_FIXTURE(WindowFixture, "Save is greyed until a load succeeds, and stays after one")
+{
+    const auto first = folder / "first.zs1";
+    const auto tooShort = folder / "short.zst";
+    writeWholeFile(first, makeState(sampleFieldBytes()));
+    writeWholeFile(tooShort, makeState(sampleFieldBytes(), 100));
+
+    CHECK(saveIsGreyed(editor));
+    load(first);
+    CHECK(!saveIsGreyed(editor));
+    load(tooShort);
+    CHECK(!saveIsGreyed(editor));
+    REQUIRE(messages.size() == 1);
+    CHECK(messages[0].text.ends_with("\nSave still writes to " + nameOf(first) + "."));
+}
+
+TEST_CASE_FIXTURE(WindowFixture, "a state changed since the load asks first, and Enter keeps it")
+{
+    const auto state = folder / "state.zs1";
+    writeWholeFile(state, makeState(sampleFieldBytes()));
+    load(state);
+    setTexts(typedTexts);
+    std::string changed = readWholeFile(state);
+    changed[fields[14].offset] = 99; // the emulator saved another Minutes
+    writeWholeFile(state, changed);
+    messageBoxSeen = {};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, pressEnterOnMessageBox);
+    REQUIRE(timer != 0);
+
+    save(); // the real MessageBoxW, closed by the timer
+
+    KillTimer(nullptr, timer);
+    REQUIRE(messageBoxSeen.found);
+    CHECK(messageBoxSeen.text.rfind(L"This state has changed since it was loaded: Minutes now "
+                                    L"holds another value.",
+                                    0) == 0);
+    CHECK(messageBoxSeen.defaultButton == IDNO);
+    CHECK(messageBoxSeen.focused == IDNO);
+    CHECK(readWholeFile(state) == changed);
+    CHECK(texts() == typedTexts);
+    CHECK(messages.empty());
+}
+
 TEST_CASE_FIXTURE(WindowFixture, "a failed load keeps the boxes and the file Save writes")
 {
     const auto first = folder / "first.zs1";
@@ -468,7 +567,7 @@ TEST_CASE("a save that fails is reported with the pointer restored, and the boxe
         const char* ending;
     } cases[] = {
         {"open", FailingByteFile::Step::Open, 0, "Nothing was saved."},
-        {"sixth write", FailingByteFile::Step::Transfer, 5, "The file may be partly written."},
+        {"sixth write", FailingByteFile::Step::Write, 5, "The file may be partly written."},
         {"flush", FailingByteFile::Step::Flush, 0, "The file may be partly written."},
     };
     for (const auto& c : cases) {
