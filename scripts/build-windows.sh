@@ -9,23 +9,38 @@ configure_windows
 cmake --build "$WINDOWS_BUILD" -j "$JOBS" --target zorvak-editor-win32 zorvak-windows-packages
 
 exe="$WINDOWS_BUILD/window-win32/zorvak-editor.exe"
-# It must need nothing beyond the DLLs every Windows has.
-imports="$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z' | sort)"
+fail() { echo "FAILED: $*" >&2; exit 1; }
+headers="$(x86_64-w64-mingw32-objdump -p "$exe")"
+# It must need nothing beyond the DLLs every Windows has (advapi32 gives the stack protector
+# its random guard).
+imports="$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort)"
 for dll in $imports; do
     case "$dll" in
-    comctl32.dll | comdlg32.dll | gdi32.dll | kernel32.dll | msvcrt.dll | user32.dll) ;;
-    *)
-        echo "FAILED: zorvak-editor.exe imports $dll, which Windows does not bring" >&2
-        exit 1
-        ;;
+    advapi32.dll | comctl32.dll | comdlg32.dll | gdi32.dll | kernel32.dll | msvcrt.dll | user32.dll) ;;
+    *) fail "zorvak-editor.exe imports $dll, which Windows does not bring" ;;
     esac
 done
+# Hardened: ASLR with high-entropy addresses, DEP, and the stack protector (whose report text
+# only its runtime carries); no time stamp, so every build of one commit is the same.
+for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
+    grep -q "^[[:space:]]*$flag\$" <<<"$headers" || fail "zorvak-editor.exe lacks $flag"
+done
+grep -qa 'stack smashing detected' "$exe" || fail "zorvak-editor.exe has no stack protector"
+grep -q '^Time/Date[[:space:]]*Thu Jan  1 00:00:00 1970$' <<<"$headers" ||
+    fail "zorvak-editor.exe carries the time it was built"
+size="$(stat -c %s "$exe")"
+[ "$size" -lt 1048576 ] || fail "zorvak-editor.exe has grown to $size bytes, over 1 MiB"
 licence="$WINDOWS_BUILD/window-win32/LICENSE.txt"
 for notice in "MIT License" "mingw-w64" "GCC RUNTIME LIBRARY EXCEPTION"; do
-    grep -q "$notice" "$licence" || { echo "FAILED: $licence lacks \"$notice\"" >&2; exit 1; }
+    grep -q "$notice" "$licence" || fail "$licence lacks \"$notice\""
 done
-echo "The Windows editor: $exe ($(stat -c %s "$exe") bytes; imports $(echo $imports | tr ' ' ','))"
-echo "Its licence and the runtime's notices: $licence"
 packages="$WINDOWS_BUILD/packaging/windows"
-echo "The portable zip: $packages/zorvak-editor-$(project_version)-windows-x64.zip"
-echo "The installer:    $packages/zorvak-editor-$(project_version)-setup.exe"
+zip="$packages/zorvak-editor-$(project_version)-windows-x64.zip"
+installer="$packages/zorvak-editor-$(project_version)-setup.exe"
+echo "The Windows editor: $exe ($size bytes; imports $(echo $imports | tr ' ' ','))"
+echo "Its licence and the runtime's notices: $licence"
+echo "The portable zip: $zip"
+echo "The installer:    $installer"
+echo "SHA-256 (the same for every build of this commit):"
+(cd "$WINDOWS_BUILD" && sha256sum "${exe#"$WINDOWS_BUILD"/}" "${zip#"$WINDOWS_BUILD"/}" \
+    "${installer#"$WINDOWS_BUILD"/}")

@@ -26,6 +26,7 @@ TEST_PACKAGES=(
     appstream
     dpkg-dev
     file
+    lintian
     python3
     libbenchmark-dev
 )

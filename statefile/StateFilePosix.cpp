@@ -85,14 +85,17 @@ bool StateFile::readByte(std::uint64_t offset, std::uint8_t& byte)
 {
     if (!isOpen())
         return fail(reasons::notOpen);
+    // Read into a byte of known size, so the fortified pread checks the length against it.
+    std::uint8_t read = 0;
     ssize_t transferred = -1;
     do {
-        transferred = ::pread(m_fd, &byte, 1, static_cast<off_t>(offset));
+        transferred = ::pread(m_fd, &read, sizeof read, static_cast<off_t>(offset));
     } while (transferred < 0 && errno == EINTR);
     if (transferred < 0)
         return failWithSystemError();
     if (transferred == 0)
         return fail(reasons::endOfFile);
+    byte = read;
     return true;
 }
 

@@ -13,6 +13,7 @@ cmake --install "$build_dir" --prefix "$root/usr" >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for file in bin/zorvak-editor \
+            share/man/man1/zorvak-editor.1.gz \
             "share/applications/$app_id.desktop" \
             "share/metainfo/$app_id.metainfo.xml" \
             "share/icons/hicolor/32x32/apps/$app_id.png"; do
@@ -26,8 +27,14 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
 grep -q '<project_license>MIT</project_license>' "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
     fail "the metainfo names no project licence"
 grep -q "^Icon=$app_id\$" "$root/usr/share/applications/$app_id.desktop" || fail "desktop entry names another icon"
-grep -q '^Categories=.*Game;' "$root/usr/share/applications/$app_id.desktop" || fail "not in the Game category"
-grep -q '^Categories=.*Utility;' "$root/usr/share/applications/$app_id.desktop" || fail "not in the Utility category"
+# One main category, so that the editor appears once in the menus, and no hint from the validator.
+grep -qx 'Categories=Utility;' "$root/usr/share/applications/$app_id.desktop" ||
+    fail "not in the Utility category alone"
+hints="$(desktop-file-validate "$root/usr/share/applications/$app_id.desktop" 2>&1)"
+[ -z "$hints" ] || fail "desktop-file-validate has something to say: $hints"
+appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/$app_id.metainfo.xml" >/dev/null ||
+    fail "appstreamcli validate --pedantic fails"
+grep -q '^\.SH OPTIONS' <(zcat "$root/usr/share/man/man1/zorvak-editor.1.gz") || fail "the manual page says nothing of options"
 
 # The icon: a PNG of 32 by 32 pixels with a palette of at most 256 colours.
 icon="$root/usr/share/icons/hicolor/32x32/apps/$app_id.png"
@@ -39,4 +46,4 @@ width, height, depth, colour_type = struct.unpack('>IIBB', data[16:26])
 assert (width, height) == (32, 32), f'{width}x{height}'
 assert colour_type == 3 and depth <= 8, f'not a 256-colour palette image (type {colour_type}, depth {depth})'
 PY
-echo "install: 4 files in place, both validators pass"
+echo "install: 5 files in place, both validators pass"

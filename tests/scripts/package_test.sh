@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package and inspects it: its dependencies come from the binary, and it
-# unpacks into a scratch root with everything the install places.
+# Builds the Debian package and inspects it: lintian finds no error or warning, the editor is
+# hardened as Debian's packages are, its dependencies come from the binary, it unpacks into a
+# scratch root with everything the install places, and a second build gives the same package.
 # Usage: package_test.sh BUILD_DIR APP_ID
 set -euo pipefail
 build_dir="$1"
@@ -9,12 +10,57 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/require_tools.sh"
 # CPack reads the binary's dependencies with dpkg-shlibdeps, which needs `file`.
-require_tools cpack dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli
+require_tools cpack dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli lintian \
+    readelf python3
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-(cd "$work" && cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work" >/dev/null)
-deb="$(ls "$work"/*.deb)"
+make_package() {
+    mkdir -p "$work/$1"
+    (cd "$work/$1" && cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/$1" >/dev/null)
+    ls "$work/$1"/*.deb
+}
+deb="$(make_package first)"
 [ -f "$deb" ] || fail "no package was made"
+
+# Debian's own checker: no error and no warning. (Infos may stay: .comment is the compiler's
+# name, and no fortified function appears where every call's size is known or unknowable.)
+lintian_report="$(lintian --fail-on error,warning "$deb" 2>&1)" || {
+    echo "$lintian_report" >&2
+    fail "lintian found errors or warnings"
+}
+grep -v 'running with root privileges' <<<"$lintian_report" || true
+
+# Hardened as Debian builds: the binary is a PIE with read-only relocations, immediate binding
+# and the stack protector; every source of the editor was compiled with fortified functions,
+# stack clash protection and control-flow protection (which the binary alone cannot show).
+dpkg-deb -x "$deb" "$work/root"
+editor="$work/root/usr/bin/zorvak-editor"
+header="$(readelf -h "$editor")"
+dynamic="$(readelf -d "$editor")"
+segments="$(readelf -lW "$editor")"
+symbols="$(readelf --dyn-syms -W "$editor")"
+grep -q 'Type:[[:space:]]*DYN' <<<"$header" || fail "the editor is not position-independent"
+grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "the editor is not a PIE"
+grep -q 'GNU_RELRO' <<<"$segments" || fail "the editor has no read-only relocations"
+grep -qE '\(BIND_NOW\)|FLAGS.*[[:space:]]NOW' <<<"$dynamic" ||
+    fail "the editor is not linked with immediate binding (-z now)"
+grep -q '__stack_chk_fail' <<<"$symbols" || fail "the editor has no stack protector"
+python3 - "$build_dir/compile_commands.json" <<'PY' || fail "a source of the editor lacks a hardening flag"
+import json, sys
+flags = ['-fstack-protector-strong', '-D_FORTIFY_SOURCE=2', '-fstack-clash-protection',
+         '-fcf-protection', '-O']
+sources = [c for c in json.load(open(sys.argv[1]))
+           if any(f'/{d}/' in c['file'] for d in ('statefile', 'editor', 'window-qt'))]
+assert sources, 'no source of the editor in the compile commands'
+for c in sources:
+    missing = [f for f in flags if f not in c['command']]
+    assert not missing, f"{c['file']} was compiled without {missing}"
+PY
+
+# Built again, later: the same package, byte for byte.
+sleep 1
+[ "$(make_package second | xargs cat | sha256sum)" = "$(sha256sum <"$deb")" ] ||
+    fail "a second build of the package differs from the first"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
@@ -24,12 +70,13 @@ case "$depends" in *libc6*) ;; *) fail "dependencies did not come from the binar
 [ "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build_dir/CPackConfig.cmake")" ] \
     || fail "package version is not the project's"
 
-dpkg-deb -x "$deb" "$work/root"
 for file in usr/bin/zorvak-editor \
             "usr/share/applications/$app_id.desktop" \
             "usr/share/metainfo/$app_id.metainfo.xml" \
             "usr/share/icons/hicolor/32x32/apps/$app_id.png" \
-            usr/share/doc/zorvak-editor/copyright; do
+            usr/share/doc/zorvak-editor/copyright \
+            usr/share/doc/zorvak-editor/changelog.gz \
+            usr/share/man/man1/zorvak-editor.1.gz; do
     [ -f "$work/root/$file" ] || fail "$file is not in the package"
 done
 # The copyright file in Debian's machine-readable format, with the MIT terms in full.
