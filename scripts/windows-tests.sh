@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the Windows editor's tests under Wine: the core's suites, the window's (in Wine prefixes
-# of the build tree's own, one at 96 dpi and one at 144), the zip and the installer, on a
+# of the build tree's own, at 96, 120 and 144 dpi), the zip and the installer, on a
 # virtual display. scripts/test.sh calls it after building build-windows/.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -9,8 +9,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 on_virtual_display "$0" "$@"
 
 use_wine_quietly
-trap 'stop_wine_prefix "$WINDOWS_BUILD/wine-prefix"; stop_wine_prefix "$WINDOWS_BUILD/wine-prefix-144dpi"' EXIT
+prefixes=("$WINDOWS_BUILD/wine-prefix" "$WINDOWS_BUILD/wine-prefix-120dpi" "$WINDOWS_BUILD/wine-prefix-144dpi")
+trap 'for prefix in "${prefixes[@]}"; do stop_wine_prefix "$prefix"; done' EXIT
 prepare_wine_prefix "$WINDOWS_BUILD/wine-prefix"
+prepare_wine_prefix "$WINDOWS_BUILD/wine-prefix-120dpi" 120
 prepare_wine_prefix "$WINDOWS_BUILD/wine-prefix-144dpi" 144
 
 run_tests "$WINDOWS_BUILD"

@@ -142,6 +142,32 @@ HFONT createFittingFont(int dpi)
     return measure.createFont(zorvak::fittingStretch(measure, dpi));
 }
 
+// Gives a box no wider margins than its width allows, so that the widest value a box holds,
+// three digits, shows whole and is never scrolled out of view (the narrow Minutes and Sec.
+// boxes would show 208 as "08" with the font's own margins).
+void fitMargins(HWND edit, HFONT font)
+{
+    RECT client{};
+    GetClientRect(edit, &client);
+    HDC context = GetDC(edit);
+    HGDIOBJ before = SelectObject(context, font);
+    SIZE digits{};
+    GetTextExtentPoint32W(context, L"888", 3, &digits);
+    SelectObject(context, before);
+    ReleaseDC(edit, context);
+
+    const auto margins = static_cast<DWORD>(SendMessageW(edit, EM_GETMARGINS, 0, 0));
+    int left = LOWORD(margins);
+    int right = HIWORD(margins);
+    // The caret after the digits takes two pixels, and the control keeps one spare.
+    const int room = client.right - digits.cx - 3;
+    if (left + right > room) {
+        left = std::max(0, room / 2);
+        right = std::max(0, room - left);
+        SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(left, right));
+    }
+}
+
 // The message box takes its lines separated by carriage return and line feed.
 std::wstring withWindowsLineEnds(const std::wstring& text)
 {
@@ -367,6 +393,8 @@ void frmEditor::useFontFor(int dpi)
     const BOOL redraw = IsWindowVisible(m_window);
     for (HWND control : m_controls)
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
+    for (const EditBox& box : m_boxes)
+        fitMargins(box.handle(), font);
     if (m_font)
         DeleteObject(m_font);
     m_font = font;
@@ -492,6 +520,12 @@ LRESULT frmEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         return 0;
+    case WM_ACTIVATE:
+        onActivate(LOWORD(wParam));
+        return 0;
+    case WM_SETFOCUS:
+        onSetFocus();
+        return 0;
     case WM_DPICHANGED:
         onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
@@ -519,13 +553,40 @@ void frmEditor::onCommand(int id, int notification, HWND from)
         txtPower_Change();
 }
 
+// Like a dialog, the window keeps the caret in a box: it notes the box when another window
+// (a message box, the Open dialog, another program) takes over, and gives it back on return.
+void frmEditor::onActivate(int state)
+{
+    if (state == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(m_window, focus))
+            m_lastFocus = focus;
+    } else if (!IsIconic(m_window)) {
+        onSetFocus();
+    }
+}
+
+void frmEditor::onSetFocus()
+{
+    SetFocus(m_lastFocus && IsWindow(m_lastFocus) ? m_lastFocus : firstBox());
+}
+
+HWND frmEditor::firstBox() const
+{
+    for (const ControlRow* row : zorvak::creationOrder()) {
+        if (row->kind == ControlKind::Box)
+            return m_controls[rowIndex(*row)];
+    }
+    return nullptr;
+}
+
 void frmEditor::onDpiChanged(int dpi, const RECT& suggested)
 {
     m_dpi = dpi;
     SetWindowPos(m_window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    useFontFor(dpi);
     placeControls();
+    useFontFor(dpi); // after the boxes have their new size, which their margins follow
     sizeWindow();
 }
 

@@ -66,6 +66,9 @@ private:
                                             LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onCommand(int id, int notification, HWND from);
+    void onActivate(int state);
+    void onSetFocus();
+    HWND firstBox() const; // the first box in the tab order
     void onDpiChanged(int dpi, const RECT& suggested);
     void onDestroy();
 
@@ -85,6 +88,7 @@ private:
     HFONT m_font = nullptr;
     HACCEL m_accelerators = nullptr;
     HCURSOR m_pointerBeforeBusy = nullptr;
+    HWND m_lastFocus = nullptr; // the box that had the caret when the window was left
     int m_dpi = USER_DEFAULT_SCREEN_DPI;
     std::array<HWND, zorvak::controlTable.size()> m_controls{}; // as in the control table
     std::vector<EditBox> m_boxes;                               // in field order

@@ -60,6 +60,69 @@ void pumpMessages()
     }
 }
 
+bool saveIsGreyed(const frmEditor& editor)
+{
+    const UINT state =
+        GetMenuState(GetMenu(editor.handle()), frmEditor::menuId("mnuFileSave"), MF_BYCOMMAND);
+    return (state & MF_GRAYED) != 0;
+}
+
+// What the real message box showed, seen from a timer while it was up; it is then closed with
+// Enter, as a person would.
+struct MessageBoxSeen {
+    bool found = false;
+    std::wstring text;
+    int defaultButton = 0;
+    int focused = 0;
+    UINT icon = 0; // MB_ICONINFORMATION or MB_ICONWARNING
+};
+
+MessageBoxSeen messageBoxSeen;
+
+BOOL CALLBACK findMessageBox(HWND window, LPARAM found)
+{
+    wchar_t className[16]{};
+    GetClassNameW(window, className, 16);
+    if (std::wstring(className) == L"#32770" && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK pressEnterOnMessageBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findMessageBox, reinterpret_cast<LPARAM>(&box));
+    if (!box)
+        return;
+    KillTimer(nullptr, timer);
+    messageBoxSeen.found = true;
+    wchar_t text[1024]{};
+    GetDlgItemTextW(box, 0xFFFF, text, 1024); // the message box's text control
+    messageBoxSeen.text = text;
+    // The default button: drawn as such, and holding the focus, so Enter presses it.
+    for (const int id : {IDYES, IDNO, IDOK}) {
+        HWND button = GetDlgItem(box, id);
+        if (button && (GetWindowLongPtrW(button, GWL_STYLE) & BS_DEFPUSHBUTTON) != 0)
+            messageBoxSeen.defaultButton = id;
+    }
+    // The icon, which the message box's icon control holds: the system's own.
+    HICON icon = nullptr;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+    }
+    if (icon && icon == LoadIconW(nullptr, IDI_INFORMATION))
+        messageBoxSeen.icon = MB_ICONINFORMATION;
+    else if (icon && icon == LoadIconW(nullptr, IDI_WARNING))
+        messageBoxSeen.icon = MB_ICONWARNING;
+    HWND focus = GetFocus();
+    messageBoxSeen.focused = focus ? GetDlgCtrlID(focus) : 0;
+    PostMessageW(focus ? focus : box, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(focus ? focus : box, WM_KEYUP, VK_RETURN, 0xC0000001);
+}
+
 struct WindowFixture : OpenDialogDouble {
     struct Shown {
         zorvak::MessageIcon icon;
@@ -280,6 +343,84 @@ TEST_CASE_FIXTURE(WindowFixture, "every caption is drawn whole within its label"
     }
 }
 
+TEST_CASE_FIXTURE(WindowFixture, "every value shows whole in its box, three digits too")
+{
+    for (const zorvak::Field& field : fields) {
+        INFO(std::string(field.caption));
+        HWND box = edit(field.box);
+        SetWindowTextW(box, L"208"); // the meter boxes hold it to 48
+        const auto end = static_cast<LPARAM>(GetWindowTextLengthW(box));
+        SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(end), end); // the caret after it
+        const std::wstring text = windowText(box);
+        REQUIRE(!text.empty());
+        RECT client{};
+        GetClientRect(box, &client);
+        const auto first = static_cast<DWORD>(SendMessageW(box, EM_POSFROMCHAR, 0, 0));
+        const auto last = static_cast<DWORD>(SendMessageW(box, EM_POSFROMCHAR, text.size() - 1, 0));
+        HDC context = GetDC(box);
+        HGDIOBJ before = SelectObject(context, editor.font());
+        SIZE lastWidth{};
+        GetTextExtentPoint32W(context, &text.back(), 1, &lastWidth);
+        SelectObject(context, before);
+        ReleaseDC(box, context);
+        const auto margins = static_cast<DWORD>(SendMessageW(box, EM_GETMARGINS, 0, 0));
+        HDC dc = GetDC(box);
+        HGDIOBJ old = SelectObject(dc, editor.font());
+        SIZE whole{};
+        GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &whole);
+        SelectObject(dc, old);
+        ReleaseDC(box, dc);
+        INFO("client " << client.right << ", margins " << LOWORD(margins) << "+" << HIWORD(margins)
+                       << ", text " << whole.cx << ", last at " << short(LOWORD(last)));
+        CHECK(static_cast<short>(LOWORD(first)) >= 0);
+        CHECK(static_cast<short>(LOWORD(last)) + lastWidth.cx <= client.right);
+    }
+}
+
+TEST_CASE("the caret starts in Remote Ammo #1")
+{
+    frmEditor editor;
+    ShowWindow(editor.handle(), SW_SHOW);
+    SetForegroundWindow(editor.handle());
+    pumpMessages();
+    CHECK(GetFocus() == editor.edit({BoxName::RA, 0}));
+}
+
+TEST_CASE("the caret comes back to its box after a message box and after another window")
+{
+    frmEditor editor; // with the real message box
+    ShowWindow(editor.handle(), SW_SHOW);
+    SetForegroundWindow(editor.handle());
+    pumpMessages();
+    SetFocus(editor.edit({BoxName::Min}));
+    messageBoxSeen = {};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, pressEnterOnMessageBox);
+    REQUIRE(timer != 0);
+
+    SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::menuId("mnuFileAbout"), 0), 0);
+    KillTimer(nullptr, timer);
+    pumpMessages();
+
+    REQUIRE(messageBoxSeen.found);
+    CHECK(messageBoxSeen.text.rfind(L"This program can edit ZSNES states only.\r\n\r\n", 0) == 0);
+    CHECK(messageBoxSeen.icon == MB_ICONINFORMATION);
+    CHECK(GetFocus() == editor.edit({BoxName::Min}));
+
+    // Another program's window comes to the front, and the editor again.
+    HWND other = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    REQUIRE(other != nullptr);
+    SetForegroundWindow(other);
+    SetActiveWindow(other);
+    pumpMessages();
+    CHECK(GetFocus() != editor.edit({BoxName::Min}));
+    SetForegroundWindow(editor.handle());
+    SetActiveWindow(editor.handle());
+    pumpMessages();
+    CHECK(GetFocus() == editor.edit({BoxName::Min}));
+    DestroyWindow(other);
+}
+
 TEST_CASE_FIXTURE(WindowFixture, "each label stands just before its box; the bars are named")
 {
     for (const ControlRow& row : zorvak::controlTable) {
@@ -416,62 +557,6 @@ TEST_CASE_FIXTURE(WindowFixture, "the whole edit cycle changes only the seventee
     CHECK(texts() == typed);
 }
 
-namespace {
-
-bool saveIsGreyed(const frmEditor& editor)
-{
-    const UINT state =
-        GetMenuState(GetMenu(editor.handle()), frmEditor::menuId("mnuFileSave"), MF_BYCOMMAND);
-    return (state & MF_GRAYED) != 0;
-}
-
-// What the real message box showed, seen from a timer while it was up; it is then closed with
-// Enter, as a person would.
-struct MessageBoxSeen {
-    bool found = false;
-    std::wstring text;
-    int defaultButton = 0;
-    int focused = 0;
-};
-
-MessageBoxSeen messageBoxSeen;
-
-BOOL CALLBACK findMessageBox(HWND window, LPARAM found)
-{
-    wchar_t className[16]{};
-    GetClassNameW(window, className, 16);
-    if (std::wstring(className) == L"#32770" && IsWindowVisible(window)) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CALLBACK pressEnterOnMessageBox(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    HWND box = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findMessageBox, reinterpret_cast<LPARAM>(&box));
-    if (!box)
-        return;
-    KillTimer(nullptr, timer);
-    messageBoxSeen.found = true;
-    wchar_t text[1024]{};
-    GetDlgItemTextW(box, 0xFFFF, text, 1024); // the message box's text control
-    messageBoxSeen.text = text;
-    // The default button: drawn as such, and holding the focus, so Enter presses it.
-    for (const int id : {IDYES, IDNO, IDOK}) {
-        HWND button = GetDlgItem(box, id);
-        if (button && (GetWindowLongPtrW(button, GWL_STYLE) & BS_DEFPUSHBUTTON) != 0)
-            messageBoxSeen.defaultButton = id;
-    }
-    HWND focus = GetFocus();
-    messageBoxSeen.focused = focus ? GetDlgCtrlID(focus) : 0;
-    PostMessageW(focus ? focus : box, WM_KEYDOWN, VK_RETURN, 1);
-    PostMessageW(focus ? focus : box, WM_KEYUP, VK_RETURN, 0xC0000001);
-}
-
-} // namespace
-
 TEST_CASE_FIXTURE(WindowFixture, "Save is greyed until a load succeeds, and stays after one")
 {
     const auto first = folder / "first.zs1";
@@ -510,6 +595,7 @@ TEST_CASE_FIXTURE(WindowFixture, "a state changed since the load asks first, and
                                     0) == 0);
     CHECK(messageBoxSeen.defaultButton == IDNO);
     CHECK(messageBoxSeen.focused == IDNO);
+    CHECK(messageBoxSeen.icon == MB_ICONWARNING);
     CHECK(readWholeFile(state) == changed);
     CHECK(texts() == typedTexts);
     CHECK(messages.empty());
