@@ -194,6 +194,24 @@ bool openFileDialog(OPENFILENAMEW& dialog)
     return getOpenFileName && getOpenFileName(&dialog);
 }
 
+// The person's Documents folder, or nothing where the shell cannot say. The shell is looked
+// up when first needed, as the Open dialog is.
+std::wstring documentsFolder()
+{
+    using GetFolderPathFunction = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
+    static const auto getFolderPath = [] {
+        HMODULE shell32 = LoadLibraryW(L"shell32.dll");
+        return shell32 ? reinterpret_cast<GetFolderPathFunction>(
+                             reinterpret_cast<void*>(GetProcAddress(shell32, "SHGetFolderPathW")))
+                       : nullptr;
+    }();
+    constexpr int personalFolder = 0x0005; // CSIDL_PERSONAL: Documents
+    wchar_t path[MAX_PATH]{};
+    if (!getFolderPath || getFolderPath(nullptr, personalFolder, nullptr, 0, path) != S_OK)
+        return {};
+    return path;
+}
+
 std::size_t rowIndex(const ControlRow& row)
 {
     return static_cast<std::size_t>(&row - zorvak::controlTable.data());
@@ -243,7 +261,10 @@ zorvak::Dialogs frmEditor::realDialogs()
                 filter += wideText(question.pattern);
                 filter.push_back(L'\0');
                 const std::wstring title = wideText(question.title);
-                const std::wstring folder = wideText(question.folder);
+                // Before any load, the person's Documents, not the folder the editor was
+                // started in (Program Files, from the Start menu).
+                const std::wstring folder =
+                    question.folder.empty() ? documentsFolder() : wideText(question.folder);
                 std::wstring name(fileNameCapacity, L'\0');
                 OPENFILENAMEW dialog{};
                 dialog.lStructSize = sizeof dialog;

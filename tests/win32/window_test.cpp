@@ -9,6 +9,9 @@
 #include <doctest/doctest.h>
 
 #include <commctrl.h>
+#include <commdlg.h>
+#include <dlgs.h>
+#include <shlobj.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -121,6 +124,45 @@ void CALLBACK pressEnterOnMessageBox(HWND, UINT, UINT_PTR timer, DWORD)
     messageBoxSeen.focused = focus ? GetDlgCtrlID(focus) : 0;
     PostMessageW(focus ? focus : box, WM_KEYDOWN, VK_RETURN, 1);
     PostMessageW(focus ? focus : box, WM_KEYUP, VK_RETURN, 0xC0000001);
+}
+
+// What the real Open dialog showed, seen from a timer while it was up; the timer then types
+// `openDialogName` into it and presses Open.
+struct OpenDialogSeen {
+    bool found = false;
+    std::wstring folder;
+    std::wstring filter;
+};
+
+OpenDialogSeen openDialogSeen;
+std::wstring openDialogName;
+
+void CALLBACK answerOpenDialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findMessageBox, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog || !GetDlgItem(dialog, cmb1))
+        return;
+    KillTimer(nullptr, timer);
+    openDialogSeen.found = true;
+    wchar_t folder[MAX_PATH]{};
+    SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+    openDialogSeen.folder = folder;
+    wchar_t filter[128]{};
+    SendDlgItemMessageW(dialog, cmb1, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(filter));
+    openDialogSeen.filter = filter;
+    // The name box is an edit control in a combo box, or an edit control of its own.
+    for (const int nameBox : {cmb13, edt1})
+        SetDlgItemTextW(dialog, nameBox, openDialogName.c_str());
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
+std::wstring documentsFolder()
+{
+    wchar_t path[MAX_PATH]{};
+    SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, path);
+    return path;
 }
 
 struct WindowFixture : OpenDialogDouble {
@@ -419,6 +461,29 @@ TEST_CASE("the caret comes back to its box after a message box and after another
     pumpMessages();
     CHECK(GetFocus() == editor.edit({BoxName::Min}));
     DestroyWindow(other);
+}
+
+TEST_CASE("the real Open dialog offers the states, starts in Documents and gives the name back")
+{
+    ScratchFolder folder;
+    const auto state = folder / u8"Zorvak Stand \u00fc\u00df \u65e5\u672c.zs1";
+    writeWholeFile(state, makeState(sampleFieldBytes()));
+    frmEditor editor; // with the real Open dialog
+    ShowWindow(editor.handle(), SW_SHOW);
+    pumpMessages();
+    openDialogSeen = {};
+    openDialogName = state.wstring();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, answerOpenDialog);
+    REQUIRE(timer != 0);
+
+    SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::menuId("mnuFileLoad"), 0), 0);
+    KillTimer(nullptr, timer);
+
+    REQUIRE(openDialogSeen.found);
+    CHECK(openDialogSeen.filter == L"Zsnes States (*.zs*)");
+    CHECK(lstrcmpiW(openDialogSeen.folder.c_str(), documentsFolder().c_str()) == 0);
+    CHECK(editor.stateFileName() == nameOf(state));
+    CHECK(utf8Text(windowText(editor.edit({BoxName::RA, 4}))) == "255");
 }
 
 TEST_CASE_FIXTURE(WindowFixture, "each label stands just before its box; the bars are named")
