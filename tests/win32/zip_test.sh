@@ -11,7 +11,12 @@ with zipfile.ZipFile(archive) as z:
     exe = z.read('zorvak-editor.exe')
     assert exe == open(built, 'rb').read(), 'the zip\'s exe is not the one the tests ran'
     readme = z.read('README.txt')
-    assert readme.startswith(b'# Zorvak Save State Editor\r\n'), 'README.txt lacks Windows line ends'
+    assert readme.startswith(b'Zorvak Save State Editor '), 'README.txt has another title'
+    assert b'\n' not in readme.replace(b'\r\n', b''), 'README.txt has line ends other than CRLF'
+    for markdown in (b'**', b'](', b'```', b'apt-get', b'cmake'):
+        assert markdown not in readme, f'README.txt holds {markdown!r}, for Markdown or Linux'
+    for topic in (b'Load', b'Save', b'emulator', b'SmartScreen', b'LICENSE.txt'):
+        assert topic in readme, f'README.txt says nothing of {topic!r}'
     assert b'MIT License' in z.read('LICENSE.txt'), 'LICENSE.txt lacks the licence'
 print(f'zip: {", ".join(names)}; the exe is the one tested')
 PY
