@@ -1,6 +1,6 @@
-// Waits for a window of a class to show, then asks it to close:
-//   find_window CLASS [SECONDS]   exit status 0 when it showed, 1 when it did not in time.
-// The install test uses it to see the installed editor start.
+// Waits for a window of a class to show, then asks it to close, or leaves it open with "keep":
+//   find_window CLASS [SECONDS [keep]]   exit status 0 when it showed, 1 when it did not in time.
+// The install test uses it to see the installed editor start, and to close it.
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -25,7 +25,8 @@ int wmain(int argc, wchar_t* argv[])
             wchar_t caption[256]{};
             GetWindowTextW(window, caption, 256);
             std::wprintf(L"shown: %ls\n", caption);
-            PostMessageW(window, WM_CLOSE, 0, 0);
+            if (argc < 4 || std::wcscmp(argv[3], L"keep") != 0)
+                PostMessageW(window, WM_CLOSE, 0, 0);
             return 0;
         }
         Sleep(100);

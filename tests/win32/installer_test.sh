@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the editor with its installer in a Wine prefix of the test's own, silently, starts
-# the installed editor, and uninstalls it silently: everything the install put there is gone
+# Installs the editor with its installer in a Wine prefix of the test's own, silently, into a
+# chosen folder, upgrades it, starts the installed editor and tries the installer and the
+# uninstaller while it runs, then uninstalls it: everything the install put there is gone
 # afterwards, and a state in the user's folder is the same byte for byte.
 # Usage: installer_test.sh INSTALLER BUILT_EXE FIND_WINDOW_EXE PREFIX ICON   (on a display)
 set -euo pipefail
@@ -22,23 +23,32 @@ rm -rf "$prefix"
 prepare_wine_prefix "$prefix" >/dev/null
 
 drive_c="$WINEPREFIX/drive_c"
-folder="$drive_c/Program Files/Zorvak Save State Editor"
+default_folder="$drive_c/Program Files/Zorvak Save State Editor"
+folder="$drive_c/Games/Zorvak"
+windows_folder='C:\Games\Zorvak'
 link="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Zorvak Save State Editor.lnk"
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZorvakSaveStateEditor'
+uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+key="$uninstall\\ZorvakSaveStateEditor"
 documents="$(winepath -u "$(wine cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')")"
 state="$documents/zorvak.zs1"
 mkdir -p "$documents"
 head -c 276480 /dev/urandom >"$state"
 original="$(sha256sum <"$state")"
 
-wine "$installer" /S || fail "the silent install failed"
-[ -f "$folder/zorvak-editor.exe" ] || fail "no zorvak-editor.exe in Program Files"
+# Into a folder of the person's choice, then an upgrade that names no folder: both go there.
+wine "$installer" /S "/D=$windows_folder" || fail "the silent install failed"
+wine "$installer" /S || fail "the silent upgrade failed"
+[ -f "$folder/zorvak-editor.exe" ] || fail "no zorvak-editor.exe in the chosen folder"
+[ ! -e "$default_folder" ] || fail "the upgrade went into Program Files beside the first install"
 cmp -s "$folder/zorvak-editor.exe" "$built_exe" || fail "the installed exe is not the one built"
 [ -f "$folder/LICENSE.txt" ] || fail "no LICENSE.txt beside the exe"
+[ -f "$folder/README.txt" ] || fail "no README.txt beside the exe"
 [ -f "$link" ] || fail "no Start menu entry"
+entries="$(wine reg query "$uninstall" 2>/dev/null | tr -d '\r' | grep -ci zorvak || true)"
+[ "$entries" = 1 ] || fail "$entries entries in the installed programs"
 entry="$(wine reg query "$key" 2>/dev/null | tr -d '\r')" || fail "no entry in the installed programs"
 for value in "DisplayName.*Zorvak Save State Editor" "DisplayVersion.*1\.00" \
-             "Publisher.*Zorvak Save State Editor developers" \
+             "Publisher.*Zorvak Save State Editor developers" "InstallLocation.*C:\\\\Games\\\\Zorvak" \
              "DisplayIcon.*zorvak-editor\.exe" "EstimatedSize.*0x" "UninstallString.*Uninstall\.exe"; do
     grep -q "$value" <<<"$entry" || fail "the uninstall entry lacks $value: $entry"
 done
@@ -59,13 +69,27 @@ for program in sys.argv[2:]:
         assert text.encode('utf-16-le') in data, f'{program}: no {text} in its version'
 PY
 
-# The installed editor starts and shows its window.
-wine "C:\\Program Files\\Zorvak Save State Editor\\zorvak-editor.exe" &
+# While the installed editor runs, neither the installer nor the uninstaller changes anything.
+snapshot() { (cd "$folder" && find . -type f -exec stat -c '%n %s %Y' {} + | sort; sha256sum ./*); }
+before="$(snapshot)"
+wine "$windows_folder\\zorvak-editor.exe" &
 editor=$!
-wine "$find_window" ZorvakSaveStateEditor 30 || fail "the installed editor showed no window"
-wait "$editor" || true
+wine "$find_window" ZorvakSaveStateEditor 30 keep || fail "the installed editor showed no window"
+status=0
+wine "$installer" /S || status=$?
+[ "$status" -ne 0 ] || fail "the installer went on while the editor ran"
+status=0
+# _?= keeps the uninstaller in place, so that its own exit status is seen.
+wine "$windows_folder\\Uninstall.exe" /S "_?=$windows_folder" || status=$?
+[ "$status" -ne 0 ] || fail "the uninstaller went on while the editor ran"
+[ "$(snapshot)" = "$before" ] || fail "the install changed while the editor ran"
+wine reg query "$key" >/dev/null 2>&1 || fail "the uninstall entry went while the editor ran"
+[ -f "$link" ] || fail "the Start menu entry went while the editor ran"
 
-wine "C:\\Program Files\\Zorvak Save State Editor\\Uninstall.exe" /S
+# The editor closes; now the uninstall removes the chosen folder and the entry.
+wine "$find_window" ZorvakSaveStateEditor 10 >/dev/null || fail "the editor could not be closed"
+wait "$editor" || true
+wine "$windows_folder\\Uninstall.exe" /S
 # The uninstaller runs on from a copy of itself; give it time to finish.
 for _ in $(seq 1 100); do
     [ -e "$folder" ] || break
@@ -76,4 +100,5 @@ done
 ! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstall entry is left behind"
 
 [ "$(sha256sum <"$state")" = "$original" ] || fail "the state in the user's folder changed"
-echo "installer: installs, starts and uninstalls cleanly; the user's state is untouched"
+echo "installer: installs into a chosen folder, upgrades it in place, refuses to change anything"
+echo "while the editor runs, then uninstalls cleanly; the user's state is untouched"
