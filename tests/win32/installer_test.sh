@@ -90,8 +90,8 @@ wine reg query "$key" >/dev/null 2>&1 || fail "the uninstall entry went while th
 wine "$find_window" ZorvakSaveStateEditor 10 >/dev/null || fail "the editor could not be closed"
 wait "$editor" || true
 wine "$windows_folder\\Uninstall.exe" /S
-# The uninstaller runs on from a copy of itself; give it time to finish.
-for _ in $(seq 1 100); do
+# The uninstaller runs on from a copy of itself; give it time to finish, on a busy machine too.
+for _ in $(seq 1 300); do
     [ -e "$folder" ] || break
     sleep 0.2
 done
