@@ -28,6 +28,15 @@ int dpiOf(HWND window)
     return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 
+int systemMetricForDpi(int index, int dpi)
+{
+    using MetricFunction = int(WINAPI*)(int, UINT);
+    static const auto metricForDpi = user32Function<MetricFunction>("GetSystemMetricsForDpi");
+    if (metricForDpi)
+        return metricForDpi(index, static_cast<UINT>(dpi));
+    return MulDiv(GetSystemMetrics(index), dpi, dpiOf(nullptr));
+}
+
 SIZE windowSizeFor(SIZE client, DWORD style, DWORD exStyle, bool hasMenu, int dpi)
 {
     using AdjustFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);

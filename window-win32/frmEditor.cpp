@@ -238,6 +238,7 @@ frmEditor::frmEditor(zorvak::ByteFile* file)
     createControls();
     createAccelerators();
     useFontFor(m_dpi);
+    useIconsFor(m_dpi);
     sizeWindow();
 }
 
@@ -251,6 +252,10 @@ frmEditor::~frmEditor()
         DestroyAcceleratorTable(m_accelerators);
     if (m_font)
         DeleteObject(m_font);
+    for (HICON icon : {m_bigIcon, m_smallIcon}) {
+        if (icon)
+            DestroyIcon(icon);
+    }
 }
 
 zorvak::Dialogs frmEditor::realDialogs()
@@ -419,6 +424,26 @@ void frmEditor::useFontFor(int dpi)
     if (m_font)
         DeleteObject(m_font);
     m_font = font;
+}
+
+void frmEditor::useIconsFor(int dpi)
+{
+    const struct {
+        WPARAM which;
+        int metric;
+        HICON& kept;
+    } icons[] = {{ICON_BIG, SM_CXICON, m_bigIcon}, {ICON_SMALL, SM_CXSMICON, m_smallIcon}};
+    for (const auto& icon : icons) {
+        const int size = systemMetricForDpi(icon.metric, dpi);
+        auto* loaded =
+            static_cast<HICON>(LoadImageW(instance(), L"IDI_ICON1", IMAGE_ICON, size, size, 0));
+        if (!loaded)
+            continue;
+        SendMessageW(m_window, WM_SETICON, icon.which, reinterpret_cast<LPARAM>(loaded));
+        if (icon.kept)
+            DestroyIcon(icon.kept);
+        icon.kept = loaded;
+    }
 }
 
 void frmEditor::placeControls()
@@ -608,6 +633,7 @@ void frmEditor::onDpiChanged(int dpi, const RECT& suggested)
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     placeControls();
     useFontFor(dpi); // after the boxes have their new size, which their margins follow
+    useIconsFor(dpi);
     sizeWindow();
 }
 

@@ -76,6 +76,8 @@ private:
     void createControls(); // at their places for the window's dpi
     void createAccelerators();
     void useFontFor(int dpi);
+    // The icons drawn sharp at the window's dpi: in its caption, the taskbar and Alt+Tab.
+    void useIconsFor(int dpi);
     // At the window's dpi: the controls where the table puts them, and the window around a
     // client area of the table's size.
     void placeControls();
@@ -86,6 +88,8 @@ private:
     std::unique_ptr<zorvak::StateFile> m_diskFile;
     HWND m_window = nullptr;
     HFONT m_font = nullptr;
+    HICON m_bigIcon = nullptr;
+    HICON m_smallIcon = nullptr;
     HACCEL m_accelerators = nullptr;
     HCURSOR m_pointerBeforeBusy = nullptr;
     HWND m_lastFocus = nullptr; // the box that had the caret when the window was left

@@ -12,6 +12,13 @@ require_tools desktop-file-validate appstreamcli python3
 cmake --install "$build_dir" --prefix "$root/usr" >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+for size in 16 22 24 32 48 64 128 256; do
+    icon_file="$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    [ -f "$icon_file" ] || fail "no ${size}x${size} icon"
+    [ "$(python3 -c 'import struct,sys; print(struct.unpack(">I", open(sys.argv[1],"rb").read()[16:20])[0])' "$icon_file")" = "$size" ] ||
+        fail "the ${size}x${size} icon has another size"
+done
+[ -f "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
 for file in bin/zorvak-editor \
             share/man/man1/zorvak-editor.1.gz \
             "share/applications/$app_id.desktop" \

@@ -13,6 +13,7 @@
 #include <dlgs.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -383,6 +384,30 @@ TEST_CASE_FIXTURE(WindowFixture, "every caption is drawn whole within its label"
         CHECK(drawn.last == whole.last);    // nothing cut off or wrapped away
         CHECK(drawn.last < rect.right - 1); // its last columns blank, as after a whole caption
     }
+}
+
+namespace {
+
+// The width of the window's small or big icon, in pixels.
+int iconWidth(HWND window, WPARAM which)
+{
+    auto* icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info))
+        return 0;
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+} // namespace
+
+TEST_CASE_FIXTURE(WindowFixture, "the window's icons are drawn at the sizes of its dpi")
+{
+    CHECK(iconWidth(editor.handle(), ICON_SMALL) == MulDiv(16, editor.dpi(), 96));
+    CHECK(iconWidth(editor.handle(), ICON_BIG) == MulDiv(32, editor.dpi(), 96));
 }
 
 TEST_CASE_FIXTURE(WindowFixture, "every value shows whole in its box, three digits too")
@@ -859,6 +884,7 @@ TEST_CASE_FIXTURE(WindowFixture, "a new dpi lays the window out again, font and 
     CHECK(font.lfHeight == -MulDiv(825, dpi, 7200));
     CHECK(reinterpret_cast<HFONT>(SendMessageW(editor.control("Label1(0)"), WM_GETFONT, 0, 0)) ==
           editor.font());
+    CHECK(iconWidth(editor.handle(), ICON_SMALL) == MulDiv(16, dpi, 96));
 }
 
 TEST_CASE_FIXTURE(WindowFixture, "Exit closes the window")
