@@ -4,12 +4,12 @@
 #include "ControlTable.h"
 #include "MeterProgressBar.h"
 #include "MeterProgressBarAccessible.h"
+#include "QtCaptionMeasure.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -217,28 +217,6 @@ void frmEditor::restorePointer()
 {
     QApplication::restoreOverrideCursor();
 }
-
-namespace {
-
-// Captions measured in a font as Qt draws it, narrowed with letter spacing.
-class QtCaptionMeasure final : public zorvak::CaptionMeasure {
-public:
-    explicit QtCaptionMeasure(QFont font)
-        : m_font(std::move(font))
-    {
-    }
-    double captionWidth(std::string_view caption, int stretch) override
-    {
-        QFont narrowed = m_font;
-        narrowed.setLetterSpacing(QFont::PercentageSpacing, stretch);
-        return QFontMetricsF(narrowed).horizontalAdvance(fromUtf8(caption));
-    }
-
-private:
-    QFont m_font;
-};
-
-} // namespace
 
 QFont frmEditor::editorFont()
 {

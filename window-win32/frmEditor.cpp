@@ -3,6 +3,7 @@
 #include "CaptionFit.h"
 #include "Dpi.h"
 #include "FieldTable.h"
+#include "GdiCaptionMeasure.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -54,85 +55,6 @@ void registerWindowClass(WNDPROC procedure)
     if (!registered)
         throw std::runtime_error("cannot register the window class");
 }
-
-// Arial 8.25 pt at the window's dpi, regular weight, Western character set; `width` is the
-// average character width, 0 for the font's own.
-HFONT createEditorFont(int dpi, int width = 0)
-{
-    LOGFONTW font{};
-    font.lfHeight = -MulDiv(825, dpi, 7200);
-    font.lfWidth = width;
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = ANSI_CHARSET;
-    font.lfQuality = DEFAULT_QUALITY;
-    lstrcpynW(font.lfFaceName, L"Arial", LF_FACESIZE);
-    return CreateFontIndirectW(&font);
-}
-
-// Captions measured as the system draws them in the editor's font, narrowed through the
-// font's average character width, which only comes in whole pixels.
-class GdiCaptionMeasure final : public zorvak::CaptionMeasure {
-public:
-    explicit GdiCaptionMeasure(int dpi)
-        : m_dpi(dpi)
-        , m_screen(GetDC(nullptr))
-    {
-        HFONT font = createEditorFont(dpi);
-        HGDIOBJ before = SelectObject(m_screen, font);
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(m_screen, &metrics);
-        SelectObject(m_screen, before);
-        DeleteObject(font);
-        m_fullWidth = metrics.tmAveCharWidth;
-    }
-    ~GdiCaptionMeasure() override
-    {
-        SelectObject(m_screen, m_before);
-        if (m_font)
-            DeleteObject(m_font);
-        ReleaseDC(nullptr, m_screen);
-    }
-    GdiCaptionMeasure(const GdiCaptionMeasure&) = delete;
-    GdiCaptionMeasure& operator=(const GdiCaptionMeasure&) = delete;
-
-    double captionWidth(std::string_view caption, int stretch) override
-    {
-        selectWidth(widthFor(stretch));
-        const std::wstring text = wideText(caption);
-        SIZE extent{};
-        GetTextExtentPoint32W(m_screen, text.c_str(), static_cast<int>(text.size()), &extent);
-        return extent.cx;
-    }
-
-    // The font for a stretch: the font's own at full stretch, else a narrower average width.
-    HFONT createFont(int stretch) const { return createEditorFont(m_dpi, widthFor(stretch)); }
-
-private:
-    int widthFor(int stretch) const
-    {
-        return stretch >= zorvak::fullStretch ? 0 : std::max(1, m_fullWidth * stretch / 100);
-    }
-    void selectWidth(int width)
-    {
-        if (m_font && width == m_width)
-            return;
-        HFONT font = createEditorFont(m_dpi, width);
-        HGDIOBJ previous = SelectObject(m_screen, font);
-        if (!m_font)
-            m_before = previous;
-        else
-            DeleteObject(m_font);
-        m_font = font;
-        m_width = width;
-    }
-
-    int m_dpi;
-    HDC m_screen;
-    int m_fullWidth = 0;
-    HFONT m_font = nullptr;
-    int m_width = 0;
-    HGDIOBJ m_before = nullptr;
-};
 
 // The editor's font, narrowed where the system draws Arial wider than the labels were made
 // for, so that no caption is cut.

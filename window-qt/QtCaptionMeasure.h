@@ -1,0 +1,23 @@
+#pragma once
+
+#include "CaptionFit.h"
+
+#include <QFont>
+
+#include <utility>
+
+#include <string_view>
+
+// Captions measured in a font as Qt draws them, narrowed with letter spacing.
+class QtCaptionMeasure final : public zorvak::CaptionMeasure {
+public:
+    explicit QtCaptionMeasure(QFont font)
+        : m_font(std::move(font))
+    {
+    }
+
+    double captionWidth(std::string_view caption, int stretch) override;
+
+private:
+    QFont m_font;
+};
