@@ -4,9 +4,8 @@
 
 #include <QFont>
 
-#include <utility>
-
 #include <string_view>
+#include <utility>
 
 // Captions measured in a font as Qt draws them, narrowed with letter spacing.
 class QtCaptionMeasure final : public zorvak::CaptionMeasure {
