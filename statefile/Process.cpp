@@ -21,7 +21,7 @@ std::string tooShortReason(std::uint64_t bytes)
            describeSize(minimumStateSize);
 }
 
-const char* const chooseAState = "Choose a state that the emulator saved (.zst, .zs1 to .zs9).";
+const char* const chooseAState = " Choose a state that the emulator saved (.zst, .zs1 to .zs9).";
 
 // What a person can do about a file that another program holds.
 std::string waitForTheOtherProgram(const ByteFile& file, const char* again)
@@ -81,8 +81,7 @@ Result Process::LoadState(const std::string& fileName)
         if (!m_file.size(size))
             return failed();
         if (size < minimumStateSize) {
-            return Result::refused(
-                cannotRead(fileName, tooShortReason(size), std::string(" ") + chooseAState));
+            return Result::refused(cannotRead(fileName, tooShortReason(size), chooseAState));
         }
         for (std::size_t i = 0; i < fieldCount; ++i) {
             if (!m_file.readByte(fields[i].offset, bytes[i]))
@@ -134,8 +133,8 @@ Result Process::SaveState(const std::string& fileName, SaveCheck check)
         if (!m_file.size(size))
             return failed(nothingSaved);
         if (size < minimumStateSize) {
-            return Result::refused(cannotWrite(fileName, tooShortReason(size), nothingSaved,
-                                               std::string(" ") + chooseAState));
+            return Result::refused(
+                cannotWrite(fileName, tooShortReason(size), nothingSaved, chooseAState));
         }
         if (checkFirst) {
             std::vector<std::size_t> changed;

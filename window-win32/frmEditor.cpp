@@ -331,8 +331,8 @@ void frmEditor::createControls()
     m_boxes.reserve(zorvak::fieldCount);
     for (HWND edit : edits)
         m_boxes.emplace_back(edit);
-    m_lifeMeter.emplace(box({BoxName::Life}), *m_bars[zorvak::fieldIndex({BoxName::Life})]);
-    m_powerMeter.emplace(box({BoxName::Power}), *m_bars[zorvak::fieldIndex({BoxName::Power})]);
+    m_lifeMeter.emplace(box({BoxName::Life}), bar(BoxName::Life));
+    m_powerMeter.emplace(box({BoxName::Power}), bar(BoxName::Power));
 }
 
 void frmEditor::useFontFor(int dpi)
@@ -414,6 +414,11 @@ HWND frmEditor::control(std::string_view name) const
 }
 
 const MeterProgressBar& frmEditor::bar(BoxName meterBox) const
+{
+    return *m_bars.at(zorvak::fieldIndex({meterBox}));
+}
+
+MeterProgressBar& frmEditor::bar(BoxName meterBox)
 {
     return *m_bars.at(zorvak::fieldIndex({meterBox}));
 }

@@ -84,6 +84,7 @@ private:
     void sizeWindow();
     zorvak::Dialogs realDialogs();
     const MeterProgressBar& bar(zorvak::BoxName meterBox) const;
+    MeterProgressBar& bar(zorvak::BoxName meterBox);
 
     std::unique_ptr<zorvak::StateFile> m_diskFile;
     HWND m_window = nullptr;

@@ -44,6 +44,18 @@ std::wstring windowText(HWND window)
     return text;
 }
 
+// The width of a text drawn in `font` on a control.
+int textWidth(HWND control, HFONT font, const std::wstring& text)
+{
+    HDC context = GetDC(control);
+    HGDIOBJ before = SelectObject(context, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(context, before);
+    ReleaseDC(control, context);
+    return extent.cx;
+}
+
 RECT clientRectOf(HWND control)
 {
     RECT rect{};
@@ -424,23 +436,13 @@ TEST_CASE_FIXTURE(WindowFixture, "every value shows whole in its box, three digi
         GetClientRect(box, &client);
         const auto first = static_cast<DWORD>(SendMessageW(box, EM_POSFROMCHAR, 0, 0));
         const auto last = static_cast<DWORD>(SendMessageW(box, EM_POSFROMCHAR, text.size() - 1, 0));
-        HDC context = GetDC(box);
-        HGDIOBJ before = SelectObject(context, editor.font());
-        SIZE lastWidth{};
-        GetTextExtentPoint32W(context, &text.back(), 1, &lastWidth);
-        SelectObject(context, before);
-        ReleaseDC(box, context);
+        const int lastWidth = textWidth(box, editor.font(), text.substr(text.size() - 1));
         const auto margins = static_cast<DWORD>(SendMessageW(box, EM_GETMARGINS, 0, 0));
-        HDC dc = GetDC(box);
-        HGDIOBJ old = SelectObject(dc, editor.font());
-        SIZE whole{};
-        GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &whole);
-        SelectObject(dc, old);
-        ReleaseDC(box, dc);
         INFO("client " << client.right << ", margins " << LOWORD(margins) << "+" << HIWORD(margins)
-                       << ", text " << whole.cx << ", last at " << short(LOWORD(last)));
+                       << ", text " << textWidth(box, editor.font(), text) << ", last at "
+                       << short(LOWORD(last)));
         CHECK(static_cast<short>(LOWORD(first)) >= 0);
-        CHECK(static_cast<short>(LOWORD(last)) + lastWidth.cx <= client.right);
+        CHECK(static_cast<short>(LOWORD(last)) + lastWidth <= client.right);
     }
 }
 
