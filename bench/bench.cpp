@@ -73,6 +73,7 @@ public:
     std::string text() const override { return m_text; }
     void setText(const std::string& text) override { m_text = text; }
     void focusAndSelectAll() override {}
+    void selectAll() override {}
 
 private:
     std::string m_text;
@@ -108,7 +109,7 @@ void rawSave(const std::string& path)
     const int fd = ::open(path.c_str(), O_RDWR);
     if (fd < 0)
         die("open");
-    // The save first reads the fields, to see that no other program changed them.
+    // The save first reads the fields, to merge them with the boxes.
     std::array<unsigned char, zorvak::fieldCount> before{};
     for (std::size_t i = 0; i < zorvak::fieldCount; ++i) {
         if (::pread(fd, &before[i], 1, static_cast<off_t>(zorvak::fields[i].offset)) != 1)
@@ -152,13 +153,16 @@ double secondsOf(Function&& function)
 }
 
 // The floor and the routine take turns, so the disk's changing pace touches both alike.
-// Reports the medians of both; the benchmark's own time is the routine's.
-template <class Floor, class Routine>
-void againstFloor(benchmark::State& state, Floor&& floor, Routine&& routine)
+// Reports the medians of both; the benchmark's own time is the routine's. `prepare` runs
+// before each turn of the routine, untimed.
+template <class Floor, class Routine, class Prepare = void (*)()>
+void againstFloor(
+    benchmark::State& state, Floor&& floor, Routine&& routine, Prepare&& prepare = [] {})
 {
     std::vector<double> floorSeconds, routineSeconds;
     for (auto _ : state) {
         floorSeconds.push_back(secondsOf(floor));
+        prepare();
         routineSeconds.push_back(secondsOf(routine));
         state.SetIterationTime(routineSeconds.back());
     }
@@ -186,8 +190,17 @@ void BM_SaveState(benchmark::State& state)
     zorvak::Process process(boxes, file);
     const std::string& path = stateFor(state);
     requireSuccess(process.LoadState(path), state);
+    // Every box edited before each save, as a person would, so that every field is written
+    // and read back: 21 where the last save left 20, and back.
+    bool odd = false;
+    const auto typeIntoEveryBox = [&] {
+        odd = !odd;
+        for (const zorvak::Field& field : zorvak::fields)
+            boxes.box(field.box).setText(odd ? "21" : "20");
+    };
     againstFloor(
-        state, [&] { rawSave(path); }, [&] { requireSuccess(process.SaveState(path), state); });
+        state, [&] { rawSave(path); }, [&] { requireSuccess(process.SaveState(path), state); },
+        typeIntoEveryBox);
 }
 
 // Start-up and memory are measured in fresh processes of this executable.

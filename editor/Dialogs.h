@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 namespace zorvak {
 
@@ -30,17 +29,15 @@ struct Question {
     std::string text; // plain text, lines separated by "\n"
 };
 
-// What the commands need of a toolkit: an Open dialog, a message box, a yes-or-no question,
-// and a way to grey a menu entry. The dialogs are modal, so tests put functions that answer at
-// once in their place. Texts and file names are UTF-8.
+// The dialogs the commands show: an Open dialog, a message box and a yes-or-no question. They
+// are modal, so tests put functions that answer at once in their place. Texts and file names
+// are UTF-8.
 struct Dialogs {
     // The chosen file's full path, or the empty string when the person cancels.
     std::function<std::string(const FileQuestion&)> askFileName;
     std::function<void(const Message&)> showMessage;
     // True for Yes.
     std::function<bool(const Question&)> askYesNo;
-    // Enables or greys the menu entry of that name ("mnuFileSave"); its shortcut follows.
-    std::function<void(std::string_view menuItem, bool enabled)> enableMenuItem;
 };
 
 } // namespace zorvak

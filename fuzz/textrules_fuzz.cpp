@@ -135,6 +135,7 @@ public:
     }
     std::string text() const override { return m_text; }
     void focusAndSelectAll() override {}
+    void selectAll() override {}
     void setText(const std::string& text) override
     {
         m_text = text;

@@ -5,6 +5,15 @@
 
 namespace zorvak {
 
+// Which file an open name led to: two opens that give the same identity opened the same file,
+// even where another program renamed a new file over the name in between.
+struct FileIdentity {
+    std::uint64_t device = 0; // the file system (Windows: the volume's serial number)
+    std::uint64_t file = 0;   // the file on it (POSIX: the inode; Windows: the file index)
+
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 // The one way the state-file routines reach a file: open, single bytes at an offset,
 // flush and close. Tests put a failing double in its place.
 class ByteFile {
@@ -14,9 +23,13 @@ public:
     virtual ~ByteFile() = default;
 
     // Opens an existing regular file; never creates one, and never waits on a device or pipe.
+    // Read lets other programs go on writing, renaming or deleting the file meanwhile;
+    // ReadWrite lets them only read it, where the system can refuse them.
     virtual bool open(const std::string& path, Access access) = 0;
     // The file's length when it was opened.
     virtual bool size(std::uint64_t& bytes) = 0;
+    // Which file was opened, as the open found it.
+    virtual bool identity(FileIdentity& file) = 0;
     virtual bool readByte(std::uint64_t offset, std::uint8_t& byte) = 0;
     virtual bool writeByte(std::uint64_t offset, std::uint8_t byte) = 0;
     // Makes what was written reach the disk.

@@ -3,8 +3,7 @@
 #include "FieldTable.h"
 #include "TextRules.h"
 
-#include <array>
-#include <optional>
+#include <algorithm>
 
 namespace zorvak {
 
@@ -21,7 +20,7 @@ std::string tooShortReason(std::uint64_t bytes)
            describeSize(minimumStateSize);
 }
 
-const char* const chooseAState = " Choose a state that the emulator saved (.zst, .zs1 to .zs9).";
+const std::string chooseAState = " Choose a state that the emulator saved (.zst, .zs1 to .zs9)";
 
 // What a person can do about a file that another program holds.
 std::string waitForTheOtherProgram(const ByteFile& file, const char* again)
@@ -45,8 +44,7 @@ std::string cannotWrite(const std::string& fileName, const std::string& reason,
 
 const char* const nothingSaved = "Nothing was saved.";
 const char* const partlyWritten = "The file may be partly written.";
-const char* const savedButNotReadBack =
-    "The values were saved. Only reading them back failed, so the boxes show them as typed.";
+const char* const valuesKept = "Your values are still in the boxes: save again to write them.";
 
 // Keeps a quoted text short enough for a message, cutting only between UTF-8 characters.
 std::string quoted(const std::string& text)
@@ -60,51 +58,102 @@ std::string quoted(const std::string& text)
     return '"' + text.substr(0, cut) + "...\"";
 }
 
+// The fields' names in a sentence: "Minutes", "Minutes and Lives", "Sec., Minutes and Lives".
+std::string fieldNames(const std::vector<std::size_t>& indices)
+{
+    std::string names;
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == indices.size() ? " and " : ", ";
+        names += fieldName(fields[indices[i]]);
+    }
+    return names;
+}
+
+// Whether the person chose to write over this field while it held `onDisk`.
+bool chosenToOverwrite(const std::vector<Conflict>& overwrite, std::size_t field,
+                       std::uint8_t onDisk)
+{
+    return std::any_of(overwrite.begin(), overwrite.end(), [&](const Conflict& conflict) {
+        return conflict.field == field && conflict.stateByte == onDisk;
+    });
+}
+
 } // namespace
+
+Result Process::readState(const std::string& fileName, StateRead& read)
+{
+    OpenFileGuard guard(m_file);
+    const auto failed = [&] {
+        return Result::failed(cannotRead(fileName, m_file.errorString(),
+                                         waitForTheOtherProgram(m_file, "load it again")));
+    };
+    if (!m_file.open(fileName, ByteFile::Access::Read))
+        return failed();
+    if (!m_file.size(read.size))
+        return failed();
+    if (read.size < minimumStateSize)
+        return Result::refused(cannotRead(fileName, tooShortReason(read.size), chooseAState + "."));
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+        if (!m_file.readByte(fields[i].offset, read.bytes[i]))
+            return failed();
+    }
+    if (!m_file.close())
+        return failed();
+    return Result::done();
+}
+
+void Process::show(std::size_t field, std::uint8_t byte)
+{
+    const std::string text = byteToText(byte);
+    m_tracked[field] = {{byte, std::nullopt}, text};
+    m_boxes.box(fields[field].box).setText(text);
+}
 
 Result Process::LoadState(const std::string& fileName)
 {
     if (fileName.empty())
         return Result::skipped();
 
-    FieldValues bytes{};
-    {
-        BusyPointer busy(m_boxes);
-        OpenFileGuard guard(m_file);
-        const auto failed = [&] {
-            return Result::failed(cannotRead(fileName, m_file.errorString(),
-                                             waitForTheOtherProgram(m_file, "load it again")));
-        };
-        if (!m_file.open(fileName, ByteFile::Access::Read))
-            return failed();
-        std::uint64_t size = 0;
-        if (!m_file.size(size))
-            return failed();
-        if (size < minimumStateSize) {
-            return Result::refused(cannotRead(fileName, tooShortReason(size), chooseAState));
-        }
-        for (std::size_t i = 0; i < fieldCount; ++i) {
-            if (!m_file.readByte(fields[i].offset, bytes[i]))
-                return failed();
-        }
-        if (!m_file.close())
-            return failed();
-
-        // Only now that the whole file has been read do the boxes change, so a failure
-        // never leaves them holding parts of two files.
-        m_baseline = Baseline{fileName, bytes};
-        for (std::size_t i = 0; i < fieldCount; ++i)
-            m_boxes.box(fields[i].box).setText(byteToText(bytes[i]));
-    }
-    return Result::done();
+    BusyPointer busy(m_boxes);
+    StateRead read;
+    Result result = readState(fileName, read);
+    if (!result.succeeded())
+        return result;
+    // Only now that the whole file has been read do the boxes change, so a failure never
+    // leaves them holding parts of two files.
+    m_trackedFile = fileName;
+    for (std::size_t i = 0; i < fieldCount; ++i)
+        show(i, read.bytes[i]);
+    return result;
 }
 
-Result Process::SaveState(const std::string& fileName, SaveCheck check)
+Result Process::FollowState(const std::string& fileName)
+{
+    if (fileName.empty() || fileName != m_trackedFile)
+        return Result::skipped();
+
+    BusyPointer busy(m_boxes);
+    StateRead read;
+    Result result = readState(fileName, read);
+    if (!result.succeeded())
+        return result;
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+        const std::string text = m_boxes.box(fields[i].box).text();
+        if (mergeField(m_tracked[i], text, read.bytes[i]) == MergeStep::Follow) {
+            show(i, read.bytes[i]);
+            result.followed.push_back(i);
+        }
+    }
+    return result;
+}
+
+Result Process::SaveState(const std::string& fileName, const std::vector<Conflict>& overwrite)
 {
     if (fileName.empty())
         return Result::skipped();
 
-    FieldValues bytes{};
+    SavePass pass;
     for (std::size_t i = 0; i < fieldCount; ++i) {
         const std::string text = m_boxes.box(fields[i].box).text();
         const std::optional<std::uint8_t> byte = textToByte(text);
@@ -115,59 +164,152 @@ Result Process::SaveState(const std::string& fileName, SaveCheck check)
             refusal.box = fields[i].box;
             return refusal;
         }
-        bytes[i] = *byte;
+        pass.boxBytes[i] = *byte;
     }
-    const bool checkFirst =
-        check == SaveCheck::IfUnchanged && m_baseline && m_baseline->fileName == fileName;
 
-    {
-        BusyPointer busy(m_boxes);
-        OpenFileGuard guard(m_file);
-        const auto failed = [&](const char* consequence) {
-            return Result::failed(cannotWrite(fileName, m_file.errorString(), consequence,
-                                              waitForTheOtherProgram(m_file, "save again")));
-        };
-        if (!m_file.open(fileName, ByteFile::Access::ReadWrite))
-            return failed(nothingSaved);
-        std::uint64_t size = 0;
-        if (!m_file.size(size))
-            return failed(nothingSaved);
-        if (size < minimumStateSize) {
-            return Result::refused(
-                cannotWrite(fileName, tooShortReason(size), nothingSaved, chooseAState));
-        }
-        if (checkFirst) {
-            std::vector<std::size_t> changed;
-            for (std::size_t i = 0; i < fieldCount; ++i) {
-                std::uint8_t now = 0;
-                if (!m_file.readByte(fields[i].offset, now))
-                    return failed(nothingSaved);
-                if (now != m_baseline->bytes[i])
-                    changed.push_back(i);
-            }
-            if (!changed.empty()) {
-                // Closed before anyone is asked: the other program may be saving to it.
-                if (!m_file.close())
-                    return failed(nothingSaved);
-                return Result::changed(std::move(changed));
-            }
-        }
-        for (std::size_t i = 0; i < fieldCount; ++i) {
-            if (!m_file.writeByte(fields[i].offset, bytes[i]))
-                return failed(i == 0 ? nothingSaved : partlyWritten);
-        }
-        if (!m_file.flush())
-            return failed(partlyWritten);
-        if (!m_file.close())
-            return failed(partlyWritten);
+    BusyPointer busy(m_boxes);
+    Result result = writeEdited(fileName, overwrite, pass);
+    // The boxes that are not edited show what the state holds now, whatever became of the
+    // writes: their values are the other program's, and were read whole.
+    for (const std::size_t i : pass.follows)
+        show(i, pass.before.bytes[i]);
+    if (result.succeeded() && !pass.written.empty())
+        result = confirmSave(fileName, pass);
+    result.followed = pass.follows;
+    return result;
+}
+
+Result Process::writeEdited(const std::string& fileName, const std::vector<Conflict>& overwrite,
+                            SavePass& pass)
+{
+    OpenFileGuard guard(m_file);
+    const auto failed = [&](const char* consequence) {
+        return Result::failed(cannotWrite(fileName, m_file.errorString(), consequence,
+                                          waitForTheOtherProgram(m_file, "save again")));
+    };
+    const FieldValues& before = pass.before.bytes;
+    if (!m_file.open(fileName, ByteFile::Access::ReadWrite))
+        return failed(nothingSaved);
+    if (!m_file.size(pass.before.size) || !m_file.identity(pass.before.identity))
+        return failed(nothingSaved);
+    if (pass.before.size < minimumStateSize) {
+        return Result::refused(cannotWrite(
+            fileName, tooShortReason(pass.before.size), nothingSaved,
+            chooseAState + ", or wait until the emulator has finished saving, and save again."));
     }
-    // The file holds the boxes' values now, whether or not the read-back below succeeds.
-    m_baseline = Baseline{fileName, bytes};
-    // The save itself succeeded; say so, so a failed read-back is not taken for a lost save.
-    Result reloaded = LoadState(fileName);
-    if (reloaded.outcome == Result::Outcome::Refused || reloaded.outcome == Result::Outcome::Failed)
-        return Result::failed(std::string(savedButNotReadBack) + "\n" + reloaded.message);
-    return reloaded;
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+        if (!m_file.readByte(fields[i].offset, pass.before.bytes[i]))
+            return failed(nothingSaved);
+    }
+
+    // A state not loaded by this editor has no bases: every box is written, as typed.
+    const bool tracked = fileName == m_trackedFile;
+    std::vector<std::size_t> toWrite;
+    std::vector<Conflict> conflicts;
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+        MergeStep step = MergeStep::Write;
+        if (tracked)
+            step = mergeField(m_tracked[i], m_boxes.box(fields[i].box).text(), before[i]);
+        if (step == MergeStep::Conflict && chosenToOverwrite(overwrite, i, before[i]))
+            step = MergeStep::Write;
+        switch (step) {
+        case MergeStep::Nothing:
+            break;
+        case MergeStep::Follow:
+            pass.follows.push_back(i);
+            break;
+        case MergeStep::Write:
+            toWrite.push_back(i);
+            break;
+        case MergeStep::Conflict:
+            conflicts.push_back({i, pass.boxBytes[i], before[i]});
+            break;
+        }
+    }
+    if (!conflicts.empty()) {
+        // Closed before anyone is asked: the other program may be saving to it.
+        if (!m_file.close())
+            return failed(nothingSaved);
+        return Result::conflicting(std::move(conflicts));
+    }
+
+    for (const std::size_t i : toWrite) {
+        if (!m_file.writeByte(fields[i].offset, pass.boxBytes[i])) {
+            // The bytes written before are in the state; this one may be, or may not.
+            for (const std::size_t done : pass.written)
+                m_tracked[done].base = {pass.boxBytes[done], std::nullopt};
+            m_tracked[i].base = {before[i], pass.boxBytes[i]};
+            return failed(pass.written.empty() ? nothingSaved : partlyWritten);
+        }
+        pass.written.push_back(i);
+    }
+    if (pass.written.empty())
+        return Result::done(); // nothing edited: nothing to write, flush or confirm
+    if (!m_file.flush() || !m_file.close()) {
+        markUnconfirmed(pass);
+        return failed(partlyWritten);
+    }
+    return Result::done();
+}
+
+void Process::markUnconfirmed(const SavePass& pass)
+{
+    for (const std::size_t i : pass.written)
+        m_tracked[i].base = {pass.before.bytes[i], pass.boxBytes[i]};
+}
+
+Result Process::confirmSave(const std::string& fileName, const SavePass& pass)
+{
+    // Done only for what is really in the state at that name: the same file, of the same size,
+    // holding every byte written. Otherwise the boxes keep the person's values, and no other
+    // file's values are put in them unasked.
+    StateRead after;
+    std::string problem;
+    {
+        OpenFileGuard guard(m_file);
+        const auto readFailed = [&] {
+            return "Cannot read back file " + fileName + ":\n" + m_file.errorString() +
+                   ". The values were written, but they are not confirmed. " + valuesKept;
+        };
+        if (!m_file.open(fileName, ByteFile::Access::Read) || !m_file.size(after.size) ||
+            !m_file.identity(after.identity)) {
+            problem = readFailed();
+        } else if (after.identity != pass.before.identity) {
+            problem = "Cannot write file " + fileName +
+                      ":\nAnother program replaced this state while it was being saved. " +
+                      valuesKept;
+        } else if (after.size != pass.before.size) {
+            problem = "Cannot write file " + fileName +
+                      ":\nThe state changed size while it was being saved: check it in the "
+                      "emulator, then save again. Your values are still in the boxes.";
+        } else {
+            for (std::size_t i = 0; i < fieldCount && problem.empty(); ++i) {
+                if (!m_file.readByte(fields[i].offset, after.bytes[i]))
+                    problem = readFailed();
+            }
+            if (problem.empty() && !m_file.close())
+                problem = readFailed();
+        }
+    }
+    if (problem.empty()) {
+        std::vector<std::size_t> otherwise;
+        for (const std::size_t i : pass.written) {
+            if (after.bytes[i] != pass.boxBytes[i])
+                otherwise.push_back(i);
+        }
+        std::sort(otherwise.begin(), otherwise.end());
+        if (!otherwise.empty()) {
+            problem = "Cannot write file " + fileName + ":\nAnother program wrote " +
+                      fieldNames(otherwise) + " while it was being saved. " + valuesKept;
+        }
+    }
+    if (!problem.empty()) {
+        markUnconfirmed(pass);
+        return Result::failed(problem);
+    }
+    for (std::size_t i = 0; i < fieldCount; ++i)
+        show(i, after.bytes[i]);
+    return Result::done();
 }
 
 void Process::LimitBox(TextBox& box, std::int16_t limit)

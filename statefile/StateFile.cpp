@@ -27,4 +27,12 @@ bool StateFile::size(std::uint64_t& bytes)
     return true;
 }
 
+bool StateFile::identity(FileIdentity& file)
+{
+    if (!isOpen())
+        return fail(reasons::notOpen);
+    file = m_identity;
+    return true;
+}
+
 } // namespace zorvak

@@ -15,6 +15,7 @@ public:
 
     bool open(const std::string& path, Access access) override;
     bool size(std::uint64_t& bytes) override;
+    bool identity(FileIdentity& file) override;
     bool readByte(std::uint64_t offset, std::uint8_t& byte) override;
     bool writeByte(std::uint64_t offset, std::uint8_t byte) override;
     bool flush() override;
@@ -33,6 +34,7 @@ private:
     int m_fd = -1;
 #endif
     std::uint64_t m_size = 0; // when opened
+    FileIdentity m_identity;
     std::string m_error;
     bool m_inUseElsewhere = false;
 };

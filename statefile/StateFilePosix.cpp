@@ -7,6 +7,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#endif
 #include <unistd.h>
 
 namespace zorvak {
@@ -17,16 +20,21 @@ struct FileStatus {
     bool regular = false;
     bool folder = false;
     std::uint64_t size = 0;
+    FileIdentity identity;
 };
 
 bool fileStatus(int fd, FileStatus& status)
 {
 #ifdef __linux__
-    // Asks for the type and size only: a query of the timestamps makes Linux give every
-    // later write a fine-grained time, and each save's flush then costs a journal commit.
+    // Asks for the type, size and inode only: a query of the timestamps makes Linux give
+    // every later write a fine-grained time, and each save's flush then costs a journal commit.
     struct statx extended {};
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &extended) == 0) {
-        status = {S_ISREG(extended.stx_mode), S_ISDIR(extended.stx_mode), extended.stx_size};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE | STATX_INO, &extended) == 0) {
+        const std::uint64_t device = ::makedev(extended.stx_dev_major, extended.stx_dev_minor);
+        status = {S_ISREG(extended.stx_mode),
+                  S_ISDIR(extended.stx_mode),
+                  extended.stx_size,
+                  {device, extended.stx_ino}};
         return true;
     }
     // Some sandboxes refuse statx (EPERM) and old kernels lack it (ENOSYS): fstat still answers.
@@ -34,8 +42,10 @@ bool fileStatus(int fd, FileStatus& status)
     struct stat plain {};
     if (::fstat(fd, &plain) != 0)
         return false;
-    status = {S_ISREG(plain.st_mode), S_ISDIR(plain.st_mode),
-              static_cast<std::uint64_t>(plain.st_size)};
+    status = {S_ISREG(plain.st_mode),
+              S_ISDIR(plain.st_mode),
+              static_cast<std::uint64_t>(plain.st_size),
+              {static_cast<std::uint64_t>(plain.st_dev), static_cast<std::uint64_t>(plain.st_ino)}};
     return true;
 }
 
@@ -76,6 +86,7 @@ bool StateFile::open(const std::string& path, Access access)
         return fail(status.folder ? reasons::folder : reasons::notRegularFile);
     }
     m_size = status.size;
+    m_identity = status.identity;
     // O_NONBLOCK stays set: it has no effect on the reads and writes of a regular file.
     m_fd = fd;
     return true;

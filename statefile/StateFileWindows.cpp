@@ -75,14 +75,16 @@ bool isFolder(const std::wstring& name)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// A file on a disk: not a folder, a device, a pipe or a whole volume.
-bool isRegularFile(HANDLE handle)
+// A file on a disk: not a folder, a device, a pipe or a whole volume. Notes which file it is.
+bool isRegularFile(HANDLE handle, FileIdentity& identity)
 {
     if (GetFileType(handle) != FILE_TYPE_DISK)
         return false;
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(handle, &information))
         return false;
+    identity = {information.dwVolumeSerialNumber,
+                (std::uint64_t(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
     return !(information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
@@ -117,10 +119,12 @@ bool StateFile::open(const std::string& path, Access access)
     const std::wstring name = systemName(wide(*utf16));
     if (name.rfind(L"\\\\.\\", 0) == 0)
         return fail(reasons::notRegularFile); // the device namespace
-    // A save lets others read while it writes, but lets no other program write meanwhile.
+    // A save lets others read while it writes, but lets no other program write, rename or
+    // delete it meanwhile. A read stands in the way of nothing the emulator does.
     const DWORD rights = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-    const DWORD sharing =
-        access == Access::Read ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
+    const DWORD sharing = access == Access::Read
+                              ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE
+                              : FILE_SHARE_READ;
     HANDLE handle = CreateFileW(name.c_str(), rights, sharing, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -131,7 +135,8 @@ bool StateFile::open(const std::string& path, Access access)
         return fail(systemMessage(error), isInUse(error));
     }
     LARGE_INTEGER length{};
-    if (!isRegularFile(handle)) {
+    FileIdentity identity;
+    if (!isRegularFile(handle, identity)) {
         CloseHandle(handle);
         return fail(reasons::notRegularFile);
     }
@@ -141,6 +146,7 @@ bool StateFile::open(const std::string& path, Access access)
         return false;
     }
     m_size = static_cast<std::uint64_t>(length.QuadPart);
+    m_identity = identity;
     m_handle = handle;
     return true;
 }

@@ -13,6 +13,8 @@ public:
     virtual void setText(const std::string& text) = 0;
     // Puts the caret in the box with its whole text selected, so typing replaces it.
     virtual void focusAndSelectAll() = 0;
+    // Selects the whole text, so that typing replaces it; the focus stays where it is.
+    virtual void selectAll() = 0;
 };
 
 } // namespace zorvak

@@ -15,6 +15,7 @@ public:
     std::string text() const override;
     void setText(const std::string& text) override;
     void focusAndSelectAll() override;
+    void selectAll() override;
 
 private:
     QLineEdit& m_edit;

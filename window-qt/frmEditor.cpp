@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 
+#include <algorithm>
+
 #include "zorvak-editor.xpm"
 
 using zorvak::BoxId;
@@ -63,6 +65,11 @@ frmEditor::frmEditor(zorvak::ByteFile* file, QWidget* parent)
     createMenus();
     m_commands.showMenuState();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    Application_Activate();
+            });
 }
 
 frmEditor::~frmEditor() = default;
@@ -79,10 +86,6 @@ zorvak::Dialogs frmEditor::realDialogs()
             [this](const zorvak::Message& message) { createMessageBox(this, message)->exec(); },
             [this](const zorvak::Question& question) {
                 return createQuestionBox(this, question)->exec() == QMessageBox::Yes;
-            },
-            [this](std::string_view menuItem, bool enabled) {
-                if (auto* action = findChild<QAction*>(fromUtf8(menuItem)))
-                    action->setEnabled(enabled);
             }};
 }
 
@@ -139,7 +142,7 @@ void frmEditor::createControls()
             auto* bar = new MeterProgressBar(client);
             bar->setFocusPolicy(Qt::NoFocus);
             bar->setAccessibleName(fromUtf8(row->caption()));
-            m_bars[row->field()] = bar;
+            (row->box.name == BoxName::Life ? m_pbLife : m_pbPower) = bar;
             widget = bar;
             break;
         }
@@ -193,11 +196,6 @@ void frmEditor::createMenus()
     }
 }
 
-MeterProgressBar* frmEditor::bar(BoxName meterBox) const
-{
-    return m_bars.at(fieldIndex({meterBox}));
-}
-
 QLineEdit* frmEditor::lineEdit(BoxId id) const
 {
     return m_lineEdits.at(fieldIndex(id));
@@ -206,6 +204,21 @@ QLineEdit* frmEditor::lineEdit(BoxId id) const
 zorvak::TextBox& frmEditor::box(BoxId id)
 {
     return m_boxes.at(fieldIndex(id));
+}
+
+void frmEditor::setMenuItemEnabled(std::string_view menuItem, bool enabled)
+{
+    if (auto* action = findChild<QAction*>(fromUtf8(menuItem)))
+        action->setEnabled(enabled);
+}
+
+std::optional<BoxId> frmEditor::caretBox() const
+{
+    // The window's focus widget is kept while another program is active.
+    const auto found = std::find(m_lineEdits.begin(), m_lineEdits.end(), focusWidget());
+    if (found == m_lineEdits.end())
+        return std::nullopt;
+    return zorvak::fields[std::size_t(found - m_lineEdits.begin())].box;
 }
 
 void frmEditor::showBusyPointer()
@@ -283,4 +296,9 @@ void frmEditor::txtLife_Change()
 void frmEditor::txtPower_Change()
 {
     m_powerMeter->changed();
+}
+
+void frmEditor::Application_Activate()
+{
+    m_commands.cameBack();
 }

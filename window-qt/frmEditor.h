@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BoxSet.h"
 #include "Dialogs.h"
 #include "EditorCommands.h"
+#include "EditorWindow.h"
 #include "FieldTable.h"
 #include "LineEditBox.h"
 #include "MenuTable.h"
@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class QLineEdit;
@@ -22,7 +23,7 @@ class MeterProgressBar;
 
 // The editor's only window, in Qt: the controls of the control table and the menus of the menu
 // table, wired to the shared commands and meter boxes.
-class frmEditor : public QMainWindow, public zorvak::BoxSet, public zorvak::MenuHandlers {
+class frmEditor : public QMainWindow, public zorvak::EditorWindow, public zorvak::MenuHandlers {
     Q_OBJECT
 
 public:
@@ -39,8 +40,8 @@ public:
     QString stateFileName() const;
 
     QLineEdit* lineEdit(zorvak::BoxId id) const;
-    MeterProgressBar* pbLife() const { return bar(zorvak::BoxName::Life); }
-    MeterProgressBar* pbPower() const { return bar(zorvak::BoxName::Power); }
+    MeterProgressBar* pbLife() const { return m_pbLife; }
+    MeterProgressBar* pbPower() const { return m_pbPower; }
 
     // Arial 8.25 pt, the font of the whole window, narrowed where a caption would not fit.
     static QFont editorFont();
@@ -52,6 +53,8 @@ public:
     zorvak::TextBox& box(zorvak::BoxId id) override;
     void showBusyPointer() override;
     void restorePointer() override;
+    void setMenuItemEnabled(std::string_view menuItem, bool enabled) override;
+    std::optional<zorvak::BoxId> caretBox() const override;
 
 public slots:
     void mnuFileLoad_Click() override;
@@ -60,17 +63,19 @@ public slots:
     void mnuFileAbout_Click() override;
     void txtLife_Change();
     void txtPower_Change();
+    // The application became active: the person came back from another program.
+    void Application_Activate();
 
 private:
     void createControls();
     void createMenus();
     zorvak::Dialogs realDialogs();
-    MeterProgressBar* bar(zorvak::BoxName meterBox) const;
 
     std::unique_ptr<zorvak::StateFile> m_diskFile;
     // By field, in the order of the field table.
     std::array<QLineEdit*, zorvak::fieldCount> m_lineEdits{};
-    std::array<MeterProgressBar*, zorvak::fieldCount> m_bars{}; // the meter boxes' only
+    MeterProgressBar* m_pbLife = nullptr;
+    MeterProgressBar* m_pbPower = nullptr;
     std::vector<LineEditBox> m_boxes;
     std::optional<zorvak::MeterBox> m_lifeMeter;
     std::optional<zorvak::MeterBox> m_powerMeter;

@@ -14,6 +14,11 @@ void EditBox::focusAndSelectAll()
     SendMessageW(m_edit, EM_SETSEL, 0, -1);
 }
 
+void EditBox::selectAll()
+{
+    SendMessageW(m_edit, EM_SETSEL, 0, -1);
+}
+
 void EditBox::setText(const std::string& text)
 {
     SetWindowTextW(m_edit, wideText(text).c_str());

@@ -16,6 +16,7 @@ public:
     // box's change handler runs nested here.
     void setText(const std::string& text) override;
     void focusAndSelectAll() override;
+    void selectAll() override;
 
     HWND handle() const { return m_edit; }
 

@@ -221,11 +221,22 @@ zorvak::Dialogs frmEditor::realDialogs()
                 return MessageBoxW(m_window, withWindowsLineEnds(wideText(question.text)).c_str(),
                                    wideText(question.title).c_str(),
                                    MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
-            },
-            [this](std::string_view menuItem, bool enabled) {
-                EnableMenuItem(GetMenu(m_window), menuId(menuItem),
-                               MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
             }};
+}
+
+void frmEditor::setMenuItemEnabled(std::string_view menuItem, bool enabled)
+{
+    EnableMenuItem(GetMenu(m_window), menuId(menuItem),
+                   MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+std::optional<BoxId> frmEditor::caretBox() const
+{
+    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
+        if (m_lastFocus && m_boxes[i].handle() == m_lastFocus)
+            return zorvak::fields[i].box;
+    }
+    return std::nullopt;
 }
 
 void frmEditor::setFileNameAsker(decltype(zorvak::Dialogs::askFileName) asker)
@@ -325,14 +336,14 @@ void frmEditor::createControls()
         if (row->kind == ControlKind::Box)
             edits[row->field()] = control;
         else if (row->kind == ControlKind::Bar)
-            m_bars[row->field()].emplace(control);
+            (row->box.name == BoxName::Life ? m_pbLife : m_pbPower).emplace(control);
     }
 
     m_boxes.reserve(zorvak::fieldCount);
     for (HWND edit : edits)
         m_boxes.emplace_back(edit);
-    m_lifeMeter.emplace(box({BoxName::Life}), bar(BoxName::Life));
-    m_powerMeter.emplace(box({BoxName::Power}), bar(BoxName::Power));
+    m_lifeMeter.emplace(box({BoxName::Life}), *m_pbLife);
+    m_powerMeter.emplace(box({BoxName::Power}), *m_pbPower);
 }
 
 void frmEditor::useFontFor(int dpi)
@@ -413,16 +424,6 @@ HWND frmEditor::control(std::string_view name) const
     return nullptr;
 }
 
-const MeterProgressBar& frmEditor::bar(BoxName meterBox) const
-{
-    return *m_bars.at(zorvak::fieldIndex({meterBox}));
-}
-
-MeterProgressBar& frmEditor::bar(BoxName meterBox)
-{
-    return *m_bars.at(zorvak::fieldIndex({meterBox}));
-}
-
 HWND frmEditor::edit(BoxId id) const
 {
     return m_boxes.at(zorvak::fieldIndex(id)).handle();
@@ -496,6 +497,9 @@ LRESULT frmEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATE:
         onActivate(LOWORD(wParam));
         return 0;
+    case WM_ACTIVATEAPP:
+        onActivateApp(wParam != FALSE);
+        return 0;
     case WM_SETFOCUS:
         onSetFocus();
         return 0;
@@ -518,6 +522,10 @@ void frmEditor::onCommand(int id, int notification, HWND from)
             (this->*zorvak::menuTable[item].handler)();
         return;
     }
+    if (notification == EN_SETFOCUS) {
+        m_lastFocus = from;
+        return;
+    }
     if (notification != EN_CHANGE || !m_powerMeter)
         return;
     if (from == edit({BoxName::Life}))
@@ -526,17 +534,21 @@ void frmEditor::onCommand(int id, int notification, HWND from)
         txtPower_Change();
 }
 
-// Like a dialog, the window keeps the caret in a box: it notes the box when another window
-// (a message box, the Open dialog, another program) takes over, and gives it back on return.
+// Like a dialog, the window keeps the caret in a box: it notes each box that takes the caret
+// (EN_SETFOCUS), and gives the caret back to it whenever the window is active again, after a
+// message box, another program or a minimize, whichever window took the activation meanwhile.
 void frmEditor::onActivate(int state)
 {
-    if (state == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus && IsChild(m_window, focus))
-            m_lastFocus = focus;
-    } else if (!IsIconic(m_window)) {
+    if (state != WA_INACTIVE && !IsIconic(m_window))
         onSetFocus();
-    }
+}
+
+// Only a return from another program: the editor's own dialogs activate the window, not the
+// application.
+void frmEditor::onActivateApp(bool active)
+{
+    if (active && m_commands)
+        m_commands->cameBack();
 }
 
 void frmEditor::onSetFocus()

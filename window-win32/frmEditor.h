@@ -1,10 +1,10 @@
 #pragma once
 
-#include "BoxSet.h"
 #include "ControlTable.h"
 #include "Dialogs.h"
 #include "EditBox.h"
 #include "EditorCommands.h"
+#include "EditorWindow.h"
 #include "MenuTable.h"
 #include "MeterBox.h"
 #include "MeterProgressBar.h"
@@ -19,7 +19,7 @@
 
 // The editor's only window, in the Windows API: the controls of the control table and the
 // menus of the menu table, wired to the shared commands and meter boxes.
-class frmEditor final : public zorvak::BoxSet, public zorvak::MenuHandlers {
+class frmEditor final : public zorvak::EditorWindow, public zorvak::MenuHandlers {
 public:
     // The command id of a menu entry, by its name: "mnuFileLoad".
     static UINT menuId(std::string_view name);
@@ -45,8 +45,8 @@ public:
 
     HWND control(std::string_view name) const;
     HWND edit(zorvak::BoxId id) const;
-    const MeterProgressBar& pbLife() const { return bar(zorvak::BoxName::Life); }
-    const MeterProgressBar& pbPower() const { return bar(zorvak::BoxName::Power); }
+    const MeterProgressBar& pbLife() const { return *m_pbLife; }
+    const MeterProgressBar& pbPower() const { return *m_pbPower; }
     HFONT font() const { return m_font; }
     int dpi() const { return m_dpi; }
 
@@ -60,6 +60,8 @@ public:
     zorvak::TextBox& box(zorvak::BoxId id) override;
     void showBusyPointer() override;
     void restorePointer() override;
+    void setMenuItemEnabled(std::string_view menuItem, bool enabled) override;
+    std::optional<zorvak::BoxId> caretBox() const override;
 
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -67,6 +69,7 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onCommand(int id, int notification, HWND from);
     void onActivate(int state);
+    void onActivateApp(bool active);
     void onSetFocus();
     HWND firstBox() const; // the first box in the tab order
     void onDpiChanged(int dpi, const RECT& suggested);
@@ -83,8 +86,6 @@ private:
     void placeControls();
     void sizeWindow();
     zorvak::Dialogs realDialogs();
-    const MeterProgressBar& bar(zorvak::BoxName meterBox) const;
-    MeterProgressBar& bar(zorvak::BoxName meterBox);
 
     std::unique_ptr<zorvak::StateFile> m_diskFile;
     HWND m_window = nullptr;
@@ -93,11 +94,12 @@ private:
     HICON m_smallIcon = nullptr;
     HACCEL m_accelerators = nullptr;
     HCURSOR m_pointerBeforeBusy = nullptr;
-    HWND m_lastFocus = nullptr; // the box that had the caret when the window was left
+    HWND m_lastFocus = nullptr; // the box that last took the caret, which it gets back
     int m_dpi = USER_DEFAULT_SCREEN_DPI;
     std::array<HWND, zorvak::controlTable.size()> m_controls{}; // as in the control table
     std::vector<EditBox> m_boxes;                               // in field order
-    std::array<std::optional<MeterProgressBar>, zorvak::fieldCount> m_bars; // the meter boxes'
+    std::optional<MeterProgressBar> m_pbLife;
+    std::optional<MeterProgressBar> m_pbPower;
     std::optional<zorvak::MeterBox> m_lifeMeter;
     std::optional<zorvak::MeterBox> m_powerMeter;
     std::optional<zorvak::EditorCommands> m_commands;

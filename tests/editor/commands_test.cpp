@@ -1,15 +1,15 @@
 #include "EditorCommands.h"
-#include "FakeBoxSet.h"
+#include "FailingByteFile.h"
+#include "FakeEditorWindow.h"
 #include "OpenDialogDouble.h"
-#include "StateFile.h"
 #include "StateFixture.h"
 
 #include <doctest/doctest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,23 +19,27 @@ namespace {
 
 const std::vector<std::string> typedTexts = textsOf(typedFieldBytes());
 
-// The commands over boxes that only store text, with the Open dialog answering from a queue
-// (the empty name cancels), the yes-or-no question answering from another (none left is No),
-// and every message, question and menu state recorded.
+// The commands over a window of boxes that only store text, reaching the disk through a file
+// with a seam. The Open dialog answers from a queue (the empty name cancels), the yes-or-no
+// question from another (none left is No); every message and question is recorded, and
+// `whileAsked` runs while the question is open, as another program would act meanwhile.
 struct CommandsFixture : OpenDialogDouble {
     CommandsFixture()
-        : commands(boxes, disk,
-                   {[this](const FileQuestion& question) { return answer(question); },
+        : commands(window, disk,
+                   {[this](const FileQuestion& question) {
+                        if (whileOpenDialog)
+                            whileOpenDialog();
+                        return answer(question);
+                    },
                     [this](const Message& message) { messages.push_back(message); },
                     [this](const Question& question) {
                         asked.push_back(question);
+                        if (whileAsked)
+                            whileAsked(asked.size());
                         const bool yes = !yesAnswers.empty() && yesAnswers.front();
                         if (!yesAnswers.empty())
                             yesAnswers.erase(yesAnswers.begin());
                         return yes;
-                    },
-                    [this](std::string_view item, bool enabled) {
-                        menuStates.push_back(std::string(item) + (enabled ? " on" : " off"));
                     }})
     {
         commands.showMenuState();
@@ -48,12 +52,14 @@ struct CommandsFixture : OpenDialogDouble {
     }
 
     ScratchFolder folder;
-    FakeBoxSet boxes;
-    StateFile disk;
+    FakeEditorWindow window;
+    FakeBoxSet& boxes = window.boxes;
+    FailingByteFile disk;
     std::vector<Message> messages;
     std::vector<Question> asked;
     std::vector<bool> yesAnswers;
-    std::vector<std::string> menuStates;
+    std::function<void()> whileOpenDialog;
+    std::function<void(std::size_t question)> whileAsked;
     EditorCommands commands;
 };
 
@@ -149,15 +155,15 @@ TEST_CASE_FIXTURE(CommandsFixture, "Save is greyed until a load succeeds, and st
     const auto tooShort = folder / "short.zst";
     writeWholeFile(first, makeState(sampleFieldBytes()));
     writeWholeFile(tooShort, makeState(sampleFieldBytes(), 100));
-    CHECK(menuStates == std::vector<std::string>{"mnuFileSave off"});
+    CHECK(window.menuStates == std::vector<std::string>{"mnuFileSave off"});
 
     load(tooShort); // no file to write yet
-    CHECK(menuStates.back() == "mnuFileSave off");
+    CHECK(window.menuStates.back() == "mnuFileSave off");
     CHECK(messages.back().text.find("Save still writes") == std::string::npos);
     load(first);
-    CHECK(menuStates.back() == "mnuFileSave on");
+    CHECK(window.menuStates.back() == "mnuFileSave on");
     load(tooShort);
-    CHECK(menuStates.back() == "mnuFileSave on");
+    CHECK(window.menuStates.back() == "mnuFileSave on");
 }
 
 TEST_CASE_FIXTURE(CommandsFixture, "a value out of range takes the caret to its box, text selected")
@@ -179,105 +185,181 @@ TEST_CASE_FIXTURE(CommandsFixture, "a value out of range takes the caret to its 
 
 namespace {
 
-// The emulator saving over the state while the editor shows it: new bytes at these offsets.
-struct OutsideChange {
-    const char* name;
-    std::vector<std::pair<std::uint64_t, std::uint8_t>> bytes;
-    const char* question; // nothing when the save need not ask
-};
-
-std::string changedBy(const std::string& state, const OutsideChange& change)
+// Another program writing the state: the bytes of some fields replaced.
+void otherProgramWrites(const std::filesystem::path& state,
+                        const std::vector<std::pair<std::size_t, int>>& bytes)
 {
-    std::string changed = state;
-    for (const auto& [offset, byte] : change.bytes)
-        changed[offset] = static_cast<char>(byte);
-    return changed;
+    std::string changed = readWholeFile(state);
+    for (const auto& [field, byte] : bytes)
+        changed[fields[field].offset] = static_cast<char>(byte);
+    writeWholeFile(state, changed);
 }
 
-// The state with the seventeen fields written over it.
-std::string withFields(std::string state, const FieldBytes& bytes)
-{
-    for (std::size_t i = 0; i < fieldCount; ++i)
-        state[fields[i].offset] = static_cast<char>(bytes[i]);
-    return state;
-}
+// A loaded state, the other program beside the editor, and the person's edits.
+struct BesideFixture : CommandsFixture {
+    BesideFixture() { load(state); }
 
-const OutsideChange outsideChanges[] = {
-    {"one field",
-     {{fields[14].offset, 77}},
-     "This state has changed since it was loaded: Minutes now holds another value. The emulator "
-     "may have saved over it. Write the values in the boxes over that value? Choose No, then "
-     "Load, to see the new value."},
-    {"several fields, named in the order of the form",
-     {{fields[12].offset, 20}, {fields[15].offset, 1}, {fields[14].offset, 9}},
-     "This state has changed since it was loaded: Minutes, Sec. and Life Energy now hold other "
-     "values. The emulator may have saved over it. Write the values in the boxes over them? "
-     "Choose No, then Load, to see the new values."},
-    {"a byte outside the fields", {{100, 0xAB}, {fields[16].offset + 1, 0xCD}}, nullptr},
+    void type(std::size_t field, const std::string& text)
+    {
+        boxes.fake(fields[field].box).type(text);
+    }
+    std::string shown(std::size_t field) const { return boxes.texts()[field]; }
+    int onDisk(std::size_t field) const { return fieldBytesOf(readWholeFile(state))[field]; }
+
+    const std::filesystem::path state = [this] {
+        const auto path = folder / "state.zs1";
+        writeWholeFile(path, makeState(sampleFieldBytes()));
+        return path;
+    }();
 };
 
 } // namespace
 
-TEST_CASE("a state changed on disk since the load is written only after Yes")
+TEST_CASE_FIXTURE(BesideFixture,
+                  "only conflicts are asked about, in the form's order, with both values")
 {
-    for (const OutsideChange& change : outsideChanges) {
-        for (const bool yes : {false, true}) {
-            const std::string name = std::string(change.name) + (yes ? ", Yes" : ", No");
-            INFO(name);
-            CommandsFixture f;
-            const auto state = f.folder / "state.zs1";
-            writeWholeFile(state, makeState(sampleFieldBytes()));
-            f.load(state);
-            f.boxes.setTexts(typedTexts);
-            const std::string changed = changedBy(makeState(sampleFieldBytes()), change);
-            writeWholeFile(state, changed);
-            f.yesAnswers = {yes};
+    type(14, "30"); // Minutes
+    type(16, "7");  // Lives
+    type(12, "40"); // Life Energy
+    type(0, "9");   // Remote Ammo #1: the other program leaves it alone
+    otherProgramWrites(state, {{14, 12}, {16, 2}, {12, 20}, {15, 1}});
 
-            f.commands.save();
+    commands.save(); // No, the default
 
-            CHECK(f.messages.empty());
-            if (!change.question) {
-                CHECK(f.asked.empty());
-                CHECK(readWholeFile(state) == withFields(changed, typedFieldBytes()));
-                continue;
-            }
-            REQUIRE(f.asked.size() == 1);
-            CHECK(f.asked[0].title == "Zorvak Save State Editor");
-            CHECK(f.asked[0].text == change.question);
-            if (yes) {
-                CHECK(readWholeFile(state) == withFields(changed, typedFieldBytes()));
-                CHECK(f.boxes.texts() == typedTexts); // read back from the file
-            } else {
-                CHECK(readWholeFile(state) == changed);
-                CHECK(f.boxes.texts() == typedTexts); // kept as typed
-            }
+    REQUIRE(asked.size() == 1);
+    CHECK(asked[0].title == "Zorvak Save State Editor");
+    CHECK(asked[0].text ==
+          "Another program changed this state since it was loaded or saved.\n"
+          "Lives: 7 in the box, 2 in the state.\n"
+          "Minutes: 30 in the box, 12 in the state.\n"
+          "Life Energy: 40 in the box, 20 in the state.\n"
+          "Write the box values over the state's? No keeps the state as it is and your values in "
+          "the boxes.");
+    CHECK(disk.count("write") == 0);
+    CHECK(onDisk(16) == 2);
+    CHECK(onDisk(0) == 0); // nothing at all is written before the answer
+    CHECK(shown(16) == "7");
+    CHECK(shown(0) == "9");
+    CHECK(shown(15) == "1"); // Sec., not edited, follows
+    CHECK(messages.empty());
+
+    commands.save(); // asked again: the conflict is still there
+    CHECK(asked.size() == 2);
+}
+
+TEST_CASE_FIXTURE(BesideFixture, "Yes looks again before it writes")
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::size_t, int>> whileAskedWrites; // by the other program
+        std::size_t questions;
+        const char* secondQuestionNames;
+    } cases[] = {
+        {"nothing changes meanwhile", {}, 1, nullptr},
+        {"Lives moves again: asked again, with that value",
+         {{16, 3}},
+         2,
+         "Lives: 7 in the box, 3 in the state."},
+        {"a field not named is changed too: asked about that one",
+         {{8, 99}},
+         2,
+         "Gun Ammo #3: 88 in the box, 99 in the state."},
+        {"Lives now holds the box's value: no longer a conflict", {{16, 7}}, 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        INFO(std::string(c.name));
+        BesideFixture f;
+        f.type(16, "7");
+        f.type(8, "88");
+        otherProgramWrites(f.state, {{16, 2}});
+        f.whileAsked = [&](std::size_t question) {
+            if (question == 1)
+                otherProgramWrites(f.state, c.whileAskedWrites);
+        };
+        f.yesAnswers = {true, true};
+
+        f.commands.save();
+
+        REQUIRE(f.asked.size() == c.questions);
+        if (c.secondQuestionNames) {
+            CHECK_MESSAGE(f.asked[1].text.find(c.secondQuestionNames) != std::string::npos,
+                          f.asked[1].text);
+            CHECK(std::count(f.asked[1].text.begin(), f.asked[1].text.end(), '\n') == 2);
         }
+        CHECK(f.messages.empty());
+        CHECK(f.onDisk(16) == 7);
+        CHECK(f.onDisk(8) == 88);
+        CHECK(f.shown(16) == "7");
     }
 }
 
-TEST_CASE_FIXTURE(CommandsFixture,
-                  "after a save, the next asks nothing until the file changes again")
+TEST_CASE_FIXTURE(BesideFixture, "coming back fills the boxes not edited, and selects the caret's")
 {
-    const auto state = folder / "state.zs1";
-    writeWholeFile(state, makeState(sampleFieldBytes()));
+    type(0, "9");
+    otherProgramWrites(state, {{0, 50}, {1, 60}, {2, 70}});
+    window.caret = fields[1].box;
+    disk.calls.clear();
+
+    commands.cameBack();
+
+    CHECK(shown(0) == "9");
+    CHECK(shown(1) == "60");
+    CHECK(shown(2) == "70");
+    CHECK(boxes.fake(fields[1].box).selected == 1); // typing replaces what it did not type
+    CHECK(boxes.fake(fields[2].box).selected == 0);
+    CHECK(asked.empty());
+    CHECK(messages.empty());
+    // The cost of a return: one read of the seventeen fields, and nothing written.
+    std::vector<std::string> expected{"open", "size"};
+    expected.insert(expected.end(), fieldCount, "read");
+    expected.emplace_back("close");
+    CHECK(disk.calls == expected);
+
+    window.caret = fields[0].box; // edited: it keeps its text and is not selected
+    otherProgramWrites(state, {{0, 51}});
+    commands.cameBack();
+    CHECK(shown(0) == "9");
+    CHECK(boxes.fake(fields[0].box).selected == 0);
+}
+
+TEST_CASE_FIXTURE(BesideFixture, "a return while a dialog is open waits until the command ends")
+{
+    otherProgramWrites(state, {{3, 33}});
+    std::size_t callsInDialog = 0;
+    whileOpenDialog = [&] {
+        const std::size_t before = disk.calls.size();
+        commands.cameBack();
+        otherProgramWrites(state, {{4, 44}}); // the emulator saves while the dialog is open
+        callsInDialog = disk.calls.size() - before;
+    };
+
+    commands.load(); // cancelled
+
+    CHECK(callsInDialog == 0);
+    CHECK(shown(3) == "33"); // followed once the command ended
+    CHECK(shown(4) == "44");
+
+    // A load that goes on to read a state shows it already: no follow after it.
+    disk.calls.clear();
     load(state);
+    CHECK(disk.count("open") == 1);
+}
+
+TEST_CASE_FIXTURE(BesideFixture,
+                  "a save with every box edited costs the reads, writes and read-back")
+{
     boxes.setTexts(typedTexts);
-    writeWholeFile(state, changedBy(makeState(sampleFieldBytes()), outsideChanges[0]));
-    yesAnswers = {true};
+    disk.calls.clear();
+
     commands.save();
-    REQUIRE(asked.size() == 1);
 
-    boxes.fake({BoxName::Lives}).setText("9");
-    commands.save(); // what the last save left is the new baseline
-    CHECK(asked.size() == 1);
-    CHECK(fieldBytesOf(readWholeFile(state))[16] == 9);
-
-    std::string again = readWholeFile(state);
-    again[fields[0].offset] = 1;
-    writeWholeFile(state, again);
-    commands.save(); // No, the default
-    CHECK(asked.size() == 2);
-    CHECK(readWholeFile(state) == again);
+    std::vector<std::string> expected{"open", "size", "identity"};
+    expected.insert(expected.end(), fieldCount, "read"); // merged with the boxes
+    expected.insert(expected.end(), fieldCount, "write");
+    expected.insert(expected.end(), {"flush", "close", "open", "size", "identity"});
+    expected.insert(expected.end(), fieldCount, "read"); // what the state now holds
+    expected.emplace_back("close");
+    CHECK(disk.calls == expected);
     CHECK(messages.empty());
 }
 
@@ -288,9 +370,11 @@ TEST_CASE_FIXTURE(CommandsFixture, "a state deleted or shrunk since the load is 
     writeWholeFile(state, makeState(sampleFieldBytes()));
     writeWholeFile(gone, makeState(sampleFieldBytes()));
     load(gone);
+    boxes.setTexts(typedTexts);
     std::filesystem::remove(gone);
     commands.save();
     load(state);
+    boxes.setTexts(typedTexts);
     writeWholeFile(state, makeState(sampleFieldBytes(), 5000));
     commands.save();
 
@@ -300,6 +384,7 @@ TEST_CASE_FIXTURE(CommandsFixture, "a state deleted or shrunk since the load is 
     CHECK(messages[1].text ==
           "Cannot write file " + nameOf(state) +
               ":\nIt is only 5000 bytes long, and a Zorvak save state holds at least 6998 bytes. "
-              "Nothing was saved. Choose a state that the emulator saved (.zst, .zs1 to .zs9).");
+              "Nothing was saved. Choose a state that the emulator saved (.zst, .zs1 to .zs9), or "
+              "wait until the emulator has finished saving, and save again.");
     CHECK(readWholeFile(state) == makeState(sampleFieldBytes(), 5000));
 }

@@ -53,7 +53,8 @@ private slots:
     void about();
     void dialogsArePlainTextInTheDesktopsFont();
     void saveIsGreyedUntilALoadSucceeds();
-    void changedStateAsksWithNoAsTheDefault();
+    void conflictAsksWithNoAsTheDefault();
+    void comingBackFollowsTheState();
     void exitClosesTheWindow();
 
 private:
@@ -576,7 +577,7 @@ void EditorTest::saveIsGreyedUntilALoadSucceeds()
         qPrintable(editor.messages.last().text));
 }
 
-void EditorTest::changedStateAsksWithNoAsTheDefault()
+void EditorTest::conflictAsksWithNoAsTheDefault()
 {
     EditorFixture editor; // the real question
     editor.window->show();
@@ -596,11 +597,40 @@ void EditorTest::changedStateAsksWithNoAsTheDefault()
     QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(question.defaultButton, QMessageBox::No);
     QCOMPARE(question.textFormat, Qt::PlainText);
-    QVERIFY2(question.text.startsWith("This state has changed since it was loaded: Minutes now "
-                                      "holds another value."),
+    QVERIFY2(question.text.startsWith("Another program changed this state since it was loaded or "
+                                      "saved.\nMinutes: 15 in the box, 99 in the state.\n"),
              qPrintable(question.text));
     QVERIFY(readWholeFile(stateA()) == changed); // Enter answered No
     QCOMPARE(editor.texts(), typed);
+    QVERIFY(editor.messages.isEmpty());
+}
+
+void EditorTest::comingBackFollowsTheState()
+{
+    EditorFixture editor;
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(editor.window.get()));
+    editor.load(stateA());
+    editor.edit({BoxName::RA, 0})->setText(QStringLiteral("9"));
+    editor.edit({BoxName::RA, 1})->setFocus();
+    std::string changed = readWholeFile(stateA());
+    changed[zorvak::fields[0].offset] = 50;
+    changed[zorvak::fields[1].offset] = 60;
+    changed[zorvak::fields[12].offset] = 30;
+    writeWholeFile(stateA(), changed); // the emulator saved meanwhile
+
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QCOMPARE(editor.edit({BoxName::RA, 1})->text(), QStringLiteral("1"));
+    emit qApp->applicationStateChanged(Qt::ApplicationActive); // the person came back
+
+    QCOMPARE(editor.edit({BoxName::RA, 0})->text(), QStringLiteral("9"));
+    QCOMPARE(editor.edit({BoxName::RA, 1})->text(), QStringLiteral("60"));
+    QCOMPARE(editor.edit({BoxName::Life})->text(), QStringLiteral("30"));
+    QCOMPARE(editor.window->pbLife()->meterValue(), 30.0F);
+    // The caret's box took a value the person did not type: typing replaces it.
+    QCOMPARE(editor.edit({BoxName::RA, 1})->selectedText(), QStringLiteral("60"));
+    QTest::keyClick(editor.edit({BoxName::RA, 1}), Qt::Key_7);
+    QCOMPARE(editor.edit({BoxName::RA, 1})->text(), QStringLiteral("7"));
     QVERIFY(editor.messages.isEmpty());
 }
 

@@ -35,7 +35,7 @@ TEST_CASE("LimitBox holds a box within 0 to 48, rewriting only the whole text")
         {"60abc is rewritten whole", "60abc", "48", 1},
     };
     for (const auto& c : cases) {
-        INFO(c.name);
+        INFO(std::string(c.name));
         FakeBox box;
         box.onChange = [&box] { Process::LimitBox(box, 48); };
         box.type(c.typed);

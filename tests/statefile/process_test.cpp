@@ -67,7 +67,7 @@ TEST_CASE("a save stores each text as its byte at every field, and shows it back
         {"255", "255", 255, "255"},
     };
     for (const auto& c : cases) {
-        INFO(c.name);
+        INFO(std::string(c.name));
         ProcessFixture f;
         writeWholeFile(f.statePath(), makeState(sampleFieldBytes()));
         Process process(f.boxes, f.disk);
@@ -143,7 +143,7 @@ TEST_CASE("a box out of the byte range is named, and nothing is saved")
              R"(..." is not a value from 0 to 255. Nothing was saved.)"},
     };
     for (const auto& c : cases) {
-        INFO(c.name);
+        INFO(std::string(c.name));
         ProcessFixture f;
         const std::string original = makeState(sampleFieldBytes());
         writeWholeFile(f.statePath(), original);
@@ -177,7 +177,7 @@ TEST_CASE("a missing file or a folder changes nothing, and the message says why"
         {"folder", "folder.zst", {"It is a folder"}},
     };
     for (const auto& c : cases) {
-        INFO(c.name);
+        INFO(std::string(c.name));
         ProcessFixture f;
         std::filesystem::create_directory(f.folder / "folder.zst");
         const std::string name = nameOf(f.folder / c.file);
@@ -249,7 +249,7 @@ TEST_CASE("a save never creates or lengthens a file that changed since the load"
         {"truncated since the load", false, 3700},
     };
     for (const auto& c : cases) {
-        INFO(c.name);
+        INFO(std::string(c.name));
         ProcessFixture f;
         writeWholeFile(f.statePath(), makeState(sampleFieldBytes()));
         Process process(f.boxes, f.disk);
@@ -280,11 +280,13 @@ struct Failure {
     int nth;
 };
 
-// Every step of a load ("read") or a save ("write", which first reads the fields to see that
-// they are as loaded, and flushes before it closes).
+// Every step of a load ("read") or a save ("write", which first reads the fields to merge them
+// with the boxes, and flushes before it closes).
 std::vector<Failure> failuresOf(const std::string& transfer)
 {
     std::vector<Failure> failures{{"open", Step::Open, 0}, {"size", Step::Size, 0}};
+    if (transfer == "write")
+        failures.push_back({"identity", Step::Identity, 0});
     for (int i = 0; i < int(fieldCount); ++i)
         failures.push_back({"read " + std::to_string(i + 1), Step::Read, i});
     if (transfer == "write") {
@@ -352,26 +354,7 @@ TEST_CASE("a save that fails at any step is reported, saying whether anything wa
     }
 }
 
-TEST_CASE_FIXTURE(ProcessFixture, "a save flushes before it closes, then reads the file back")
-{
-    writeWholeFile(statePath(), makeState(sampleFieldBytes()));
-    FailingByteFile file;
-    Process process(boxes, file);
-    REQUIRE(process.LoadState(stateName()).succeeded());
-    file.calls.clear();
-
-    REQUIRE(process.SaveState(stateName()).succeeded());
-
-    std::vector<std::string> expected{"open", "size"};
-    expected.insert(expected.end(), fieldCount, "read"); // still as loaded?
-    expected.insert(expected.end(), fieldCount, "write");
-    expected.insert(expected.end(), {"flush", "close", "open", "size"});
-    expected.insert(expected.end(), fieldCount, "read");
-    expected.emplace_back("close");
-    CHECK(file.calls == expected);
-}
-
-TEST_CASE_FIXTURE(ProcessFixture, "a save whose read-back fails says the values were saved")
+TEST_CASE_FIXTURE(ProcessFixture, "a save whose read-back fails is not reported as done")
 {
     writeWholeFile(statePath(), makeState(sampleFieldBytes()));
     FailingByteFile file;
@@ -383,9 +366,10 @@ TEST_CASE_FIXTURE(ProcessFixture, "a save whose read-back fails says the values 
     const Result result = process.SaveState(stateName());
 
     CHECK(result.outcome == Outcome::Failed);
-    CHECK(result.message == "The values were saved. Only reading them back failed, so the boxes "
-                            "show them as typed.\nCannot read file " +
-                                stateName() + ":\nInput/output error (injected).");
+    CHECK(result.message == "Cannot read back file " + stateName() +
+                                ":\nInput/output error (injected). The values were written, but "
+                                "they are not confirmed. Your values are still in the boxes: save "
+                                "again to write them.");
     CHECK(readWholeFile(statePath()) == makeState(typedFieldBytes()));
     CHECK(boxes.texts() == typedTexts);
     CHECK(boxes.busyDepth == 0);
@@ -423,31 +407,181 @@ TEST_CASE("a refusal says what to do where there is something to do")
                                      choose));
 }
 
-TEST_CASE("a save reads the fields first and writes nothing where another program changed one")
+// Another program (the emulator) beside the editor: it writes the state while the editor
+// shows it.
+namespace {
+
+// The state with the bytes of some fields replaced, as another program writes them.
+std::string withFields(std::string state, const std::vector<std::pair<std::size_t, int>>& bytes)
 {
-    ProcessFixture f;
+    for (const auto& [field, byte] : bytes)
+        state[fields[field].offset] = static_cast<char>(byte);
+    return state;
+}
+
+// A state loaded through a file with a seam, and the boxes showing it.
+struct LoadedFixture : ProcessFixture {
+    LoadedFixture()
+    {
+        writeWholeFile(statePath(), original);
+        REQUIRE(process.LoadState(stateName()).succeeded());
+        file.calls.clear();
+    }
+
+    void otherProgramWrites(const std::vector<std::pair<std::size_t, int>>& bytes)
+    {
+        writeWholeFile(statePath(), withFields(readWholeFile(statePath()), bytes));
+    }
+    FakeBox& box(std::size_t field) { return boxes.fake(fields[field].box); }
+
     const std::string original = makeState(sampleFieldBytes());
-    writeWholeFile(f.statePath(), original);
     FailingByteFile file;
-    Process process(f.boxes, file);
-    REQUIRE(process.LoadState(f.stateName()).succeeded());
-    f.boxes.setTexts(typedTexts);
-    std::string changed = original;
-    changed[fields[3].offset] = 42;
-    changed[fields[16].offset] = 43;
-    writeWholeFile(f.statePath(), changed);
-    file.calls.clear();
+    Process process{boxes, file};
+};
 
-    const Result result = process.SaveState(f.stateName());
+} // namespace
 
-    CHECK(result.outcome == Outcome::Changed);
-    CHECK(result.changedFields == std::vector<std::size_t>{3, 16});
+TEST_CASE_FIXTURE(LoadedFixture,
+                  "a save writes only the edited boxes; the others take the state's values")
+{
+    box(0).type("9");
+    box(8).type("77");
+    box(16).type("4");
+    otherProgramWrites({{3, 42}, {14, 12}});
+    std::string outside = readWholeFile(statePath());
+    outside[100] = 'x'; // and somewhere outside the seventeen fields
+    writeWholeFile(statePath(), outside);
+
+    const Result result = process.SaveState(stateName());
+
+    REQUIRE(result.succeeded());
+    CHECK(file.count("write") == 3);
+    CHECK(readWholeFile(statePath()) == withFields(outside, {{0, 9}, {8, 77}, {16, 4}}));
+    CHECK(box(3).text() == "42");
+    CHECK(box(14).text() == "12");
+    CHECK(box(0).text() == "9");
+}
+
+TEST_CASE_FIXTURE(LoadedFixture, "a save with nothing edited writes nothing, and the boxes follow")
+{
+    otherProgramWrites({{5, 1}});
+    const std::string theirs = readWholeFile(statePath());
+
+    const Result result = process.SaveState(stateName());
+
+    CHECK(result.succeeded());
+    CHECK(result.message.empty());
     CHECK(file.count("write") == 0);
-    CHECK(!file.isOpen()); // closed before anyone is asked
-    CHECK(readWholeFile(f.statePath()) == changed);
-    CHECK(f.boxes.texts() == typedTexts);
+    CHECK(file.count("flush") == 0);
+    CHECK(file.count("open") == 1); // nothing written, so nothing to read back
+    CHECK(readWholeFile(statePath()) == theirs);
+    CHECK(box(5).text() == "1");
+    CHECK(result.followed == std::vector<std::size_t>{5});
+}
 
-    const Result overwritten = process.SaveState(f.stateName(), Process::SaveCheck::Overwrite);
-    CHECK(overwritten.succeeded());
-    CHECK(fieldBytesOf(readWholeFile(f.statePath())) == typedFieldBytes());
+TEST_CASE_FIXTURE(LoadedFixture, "a conflict stops the save before its first write, every time")
+{
+    box(16).type("7");
+    box(2).type("50");
+    otherProgramWrites({{16, 2}, {14, 30}});
+    const std::string theirs = readWholeFile(statePath());
+
+    for (int save = 1; save <= 2; ++save) {
+        CAPTURE(save);
+        const Result result = process.SaveState(stateName());
+
+        CHECK(result.outcome == Outcome::Conflict);
+        CHECK(result.conflicts == std::vector<Conflict>{{16, 7, 2}});
+        CHECK(file.count("write") == 0);
+        CHECK(!file.isOpen()); // closed before anyone is asked
+        CHECK(readWholeFile(statePath()) == theirs);
+        CHECK(box(16).text() == "7"); // the person's values stay
+        CHECK(box(2).text() == "50");
+        CHECK(box(14).text() == "30"); // the box not edited follows
+    }
+}
+
+TEST_CASE_FIXTURE(LoadedFixture, "a conflict left unanswered at a return is still asked at Save")
+{
+    box(16).type("7");
+    otherProgramWrites({{16, 2}, {1, 77}});
+
+    const Result back = process.FollowState(stateName());
+
+    CHECK(back.succeeded());
+    CHECK(back.followed == std::vector<std::size_t>{1});
+    CHECK(box(1).text() == "77");
+    CHECK(box(16).text() == "7");
+    CHECK(file.count("write") == 0);
+    const Result saved = process.SaveState(stateName());
+    CHECK(saved.outcome == Outcome::Conflict);
+    CHECK(saved.conflicts == std::vector<Conflict>{{16, 7, 2}});
+}
+
+TEST_CASE_FIXTURE(LoadedFixture, "a return that cannot read the whole state changes no box")
+{
+    box(0).type("9");
+    otherProgramWrites({{1, 77}, {12, 20}});
+    std::vector<Failure> failures = failuresOf("read");
+    for (const Failure& failure : failures) {
+        INFO(failure.name);
+        file.failAt(failure.step, failure.nth);
+        const Result result = process.FollowState(stateName());
+        CHECK(result.outcome == Outcome::Failed);
+        CHECK(result.followed.empty());
+        CHECK(box(1).text() == "1");
+        CHECK(box(0).text() == "9");
+        CHECK(boxes.busyDepth == 0);
+        CHECK(!file.isOpen());
+    }
+    file.failAt(Step::None);
+    writeWholeFile(statePath(), makeState(sampleFieldBytes(), 5000)); // being rewritten
+    CHECK(process.FollowState(stateName()).outcome == Outcome::Refused);
+    CHECK(box(1).text() == "1");
+    CHECK(file.count("write") == 0);
+}
+
+TEST_CASE("after a save that failed part-way, only another program's change is asked about")
+{
+    // Field 0 is the first written. Its base afterwards: the byte written where its write
+    // succeeded; the old byte or the written one where its write, or the flush, failed.
+    const struct {
+        const char* name;
+        Step step;
+        int nth;
+        bool oldByteIsUnchanged;
+    } failures[] = {
+        {"field 0's own write", Step::Write, 0, true}, {"the sixth write", Step::Write, 5, false},
+        {"the last write", Step::Write, 16, false},    {"the flush", Step::Flush, 0, true},
+        {"the close", Step::Close, 0, true},
+    };
+    const FieldBytes typed = typedFieldBytes();
+    const FieldBytes sample = sampleFieldBytes();
+    for (const auto& failure : failures) {
+        for (const char* then : {"nothing", "old byte", "third byte"}) {
+            INFO(failure.name << ", then another program writes " << then);
+            LoadedFixture f;
+            f.boxes.setTexts(typedTexts);
+            f.file.failAt(failure.step, failure.nth);
+            REQUIRE(f.process.SaveState(f.stateName()).outcome == Outcome::Failed);
+            f.file.failAt(Step::None);
+            if (then == std::string("old byte"))
+                f.otherProgramWrites({{0, sample[0]}});
+            else if (then == std::string("third byte"))
+                f.otherProgramWrites({{0, 123}});
+
+            const Result again = f.process.SaveState(f.stateName());
+
+            const bool asked = then == std::string("third byte") ||
+                               (then == std::string("old byte") && !failure.oldByteIsUnchanged);
+            if (asked) {
+                REQUIRE(again.outcome == Outcome::Conflict);
+                CHECK(again.conflicts.size() == 1);
+                CHECK(again.conflicts[0].field == 0);
+            } else {
+                CHECK(again.succeeded());
+                CHECK(fieldBytesOf(readWholeFile(f.statePath())) == typed);
+            }
+        }
+    }
 }

@@ -69,7 +69,7 @@ TEST_CASE("the leading-number rule reads the number at the start of a text")
         {"many zeros then one", "0000000000000000000000000000001", 1.0},
     };
     for (const Reading& c : cases) {
-        INFO(c.name);
+        INFO(std::string(c.name));
         CHECK(leadingNumber(c.text) == c.expected);
     }
 }
@@ -88,7 +88,7 @@ TEST_CASE("numbers too large for a double read as infinity with their sign")
         {"small mantissa, large exponent", "0.000001e400", false},
     };
     for (const auto& c : cases) {
-        INFO(c.name);
+        INFO(std::string(c.name));
         const double value = leadingNumber(c.text);
         CHECK(std::isinf(value));
         CHECK((value < 0) == c.negative);
@@ -140,7 +140,7 @@ TEST_CASE("a text becomes the byte it rounds to, or nothing outside 0 to 255")
         {"thousand digits", std::string(1000, '1'), -1},
     };
     for (const auto& c : cases) {
-        INFO(c.name);
+        INFO(std::string(c.name));
         const std::optional<std::uint8_t> byte = textToByte(c.text);
         if (c.expected < 0) {
             CHECK(!byte.has_value());

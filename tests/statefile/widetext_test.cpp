@@ -26,7 +26,7 @@ TEST_CASE("UTF-16 names survive the way to UTF-8 and back, unpaired surrogates i
          "\xed\xb0\x80\xed\xa0\x80"},
     };
     for (const auto& c : cases) {
-        INFO(c.name);
+        INFO(std::string(c.name));
         CHECK(toUtf8(c.utf16) == c.utf8);
         const auto back = toUtf16(c.utf8);
         REQUIRE(back.has_value());
@@ -50,7 +50,7 @@ TEST_CASE("text that is not UTF-8 is refused, never turned into some other name"
         {"surrogate pair in two three-byte forms", "\xed\xa0\xbc\xed\xbe\xae"},
     };
     for (const auto& c : cases) {
-        INFO(c.name);
+        INFO(std::string(c.name));
         CHECK(!toUtf16(c.utf8).has_value());
     }
 }

@@ -1,5 +1,17 @@
 #include "FailingByteFile.h"
 
+#include <utility>
+
+namespace {
+
+bool isCounted(FailingByteFile::Step step)
+{
+    using Step = FailingByteFile::Step;
+    return step == Step::Open || step == Step::Read || step == Step::Write;
+}
+
+} // namespace
+
 void FailingByteFile::failAt(Step step, int nth, std::string reason, bool inUse)
 {
     m_inUse = inUse;
@@ -9,10 +21,22 @@ void FailingByteFile::failAt(Step step, int nth, std::string reason, bool inUse)
     m_reason = std::move(reason);
 }
 
+void FailingByteFile::runBefore(Step step, int nth, std::function<void()> action)
+{
+    m_actionStep = step;
+    m_actionNth = nth;
+    m_actionOpens = 0;
+    m_action = std::move(action);
+}
+
 bool FailingByteFile::failsNow(Step step, int nth)
 {
-    const bool counted = step == Step::Open || step == Step::Read || step == Step::Write;
-    m_failed = step == m_failStep && (!counted || nth == m_failNth);
+    const int actionNth = step == Step::Open ? m_actionOpens : nth;
+    if (m_action && step == m_actionStep && (!isCounted(step) || actionNth == m_actionNth)) {
+        const std::function<void()> action = std::exchange(m_action, nullptr);
+        action();
+    }
+    m_failed = step == m_failStep && (!isCounted(step) || nth == m_failNth);
     return m_failed;
 }
 
@@ -21,7 +45,9 @@ bool FailingByteFile::open(const std::string& path, Access access)
     calls.emplace_back("open");
     m_reads = 0;
     m_writes = 0;
-    if (failsNow(Step::Open, m_opens++))
+    const bool fails = failsNow(Step::Open, m_opens++);
+    ++m_actionOpens;
+    if (fails)
         return false;
     return m_file.open(path, access);
 }
@@ -32,6 +58,14 @@ bool FailingByteFile::size(std::uint64_t& bytes)
     if (failsNow(Step::Size))
         return false;
     return m_file.size(bytes);
+}
+
+bool FailingByteFile::identity(zorvak::FileIdentity& file)
+{
+    calls.emplace_back("identity");
+    if (failsNow(Step::Identity))
+        return false;
+    return m_file.identity(file);
 }
 
 bool FailingByteFile::readByte(std::uint64_t offset, std::uint8_t& byte)
@@ -61,11 +95,11 @@ bool FailingByteFile::flush()
 bool FailingByteFile::close()
 {
     calls.emplace_back("close");
-    // A failing close still releases the file, as the system's does.
+    // A failing close still releases the file, as the system's does. A planted action runs
+    // while the file is still open.
+    const bool fails = failsNow(Step::Close);
     const bool closed = m_file.close();
-    if (failsNow(Step::Close))
-        return false;
-    return closed;
+    return closed && !fails;
 }
 
 int FailingByteFile::count(const std::string& call) const

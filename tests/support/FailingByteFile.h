@@ -4,24 +4,29 @@
 #include "StateFile.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
-// A file on disk that fails on demand: at its n-th open (counted from 0 after failAt), its
-// size, its n-th read or n-th write since the open (counted from 0), its flush or its close.
-// Everything before the failure really happens, so the tests see what a failure at that point
-// leaves behind.
+// A file on disk with a seam at every step: it fails on demand, or runs a test's code just
+// before a step, as another program would act at that moment. A step is its n-th open (counted
+// from 0 since failAt or runBefore), its size or identity, its n-th read or n-th write since
+// the open (counted from 0), its flush or its close. Everything before a failure really
+// happens, so the tests see what a failure at that point leaves behind.
 class FailingByteFile final : public zorvak::ByteFile {
 public:
-    enum class Step { None, Open, Size, Read, Write, Flush, Close };
+    enum class Step { None, Open, Size, Identity, Read, Write, Flush, Close };
 
     // `reason` is what errorString() then says, as the system would; `inUse`, whether the
     // failure is another program holding the file.
     void failAt(Step step, int nth = 0, std::string reason = "Input/output error (injected)",
                 bool inUse = false);
+    // Runs `action` once, just before that step; Step::None takes it away.
+    void runBefore(Step step, int nth, std::function<void()> action);
 
     bool open(const std::string& path, Access access) override;
     bool size(std::uint64_t& bytes) override;
+    bool identity(zorvak::FileIdentity& file) override;
     bool readByte(std::uint64_t offset, std::uint8_t& byte) override;
     bool writeByte(std::uint64_t offset, std::uint8_t byte) override;
     bool flush() override;
@@ -30,20 +35,25 @@ public:
     std::string errorString() const override;
     bool inUseElsewhere() const override { return m_failed ? m_inUse : m_file.inUseElsewhere(); }
 
-    // Every call, in order: "open", "size", "read", "write", "flush", "close".
+    // Every call, in order: "open", "size", "identity", "read", "write", "flush", "close".
     std::vector<std::string> calls;
     int count(const std::string& call) const;
 
 private:
+    // Runs the planted action when `step` is its step, then says whether the step fails.
     bool failsNow(Step step, int nth = 0);
 
     zorvak::StateFile m_file;
-    int m_opens = 0;  // since failAt
-    int m_reads = 0;  // since the last open
-    int m_writes = 0; // since the last open
+    int m_opens = 0;       // since failAt
+    int m_actionOpens = 0; // since runBefore
+    int m_reads = 0;       // since the last open
+    int m_writes = 0;      // since the last open
     Step m_failStep = Step::None;
     int m_failNth = 0;
     std::string m_reason;
     bool m_inUse = false;
     bool m_failed = false;
+    Step m_actionStep = Step::None;
+    int m_actionNth = 0;
+    std::function<void()> m_action;
 };

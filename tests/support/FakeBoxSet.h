@@ -16,13 +16,15 @@ public:
     void setText(const std::string& text) override;
 
     void focusAndSelectAll() override { ++focused; }
+    void selectAll() override { ++selected; }
 
     // Changes the text as typing would: the handler runs, nothing is recorded.
     void type(const std::string& text);
 
     std::function<void()> onChange;
     std::vector<std::string> given;
-    int focused = 0; // how often the caret was put here with the text selected
+    int focused = 0;  // how often the caret was put here with the text selected
+    int selected = 0; // how often the text was selected where the focus was
 
 private:
     std::string m_text;

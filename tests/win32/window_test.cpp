@@ -270,7 +270,7 @@ TEST_CASE_FIXTURE(WindowFixture, "every control stands where the table puts it, 
         CHECK(client.bottom == 241);
     }
     for (const ControlRow& row : zorvak::controlTable) {
-        INFO(row.name);
+        INFO(std::string(row.name));
         const RECT rect = clientRectOf(editor.control(row.name));
         CHECK(rect.left == twipsToPixels(row.left, dpi));
         CHECK(rect.top == twipsToPixels(row.top, dpi));
@@ -295,7 +295,7 @@ TEST_CASE_FIXTURE(WindowFixture, "the font is Arial 8.25 pt at the window's dpi,
     CHECK(font.lfWeight == FW_NORMAL);
     CHECK(font.lfCharSet == ANSI_CHARSET);
     for (const ControlRow& row : zorvak::controlTable) {
-        INFO(row.name);
+        INFO(std::string(row.name));
         CHECK(reinterpret_cast<HFONT>(SendMessageW(editor.control(row.name), WM_GETFONT, 0, 0)) ==
               editor.font());
     }
@@ -369,7 +369,7 @@ TEST_CASE_FIXTURE(WindowFixture, "every caption is drawn whole within its label"
     for (const ControlRow& row : zorvak::controlTable) {
         if (row.kind != ControlKind::Label)
             continue;
-        INFO(row.name);
+        INFO(std::string(row.name));
         HWND label = editor.control(row.name);
         const std::wstring caption = windowText(label);
         CHECK(caption == wideText(row.caption()));
@@ -518,7 +518,7 @@ TEST_CASE_FIXTURE(WindowFixture, "each label stands just before its box; the bar
     for (const ControlRow& row : zorvak::controlTable) {
         if (row.kind != ControlKind::Box)
             continue;
-        INFO(row.name);
+        INFO(std::string(row.name));
         HWND before = GetWindow(editor.control(row.name), GW_HWNDPREV);
         CHECK(windowText(before) == wideText(fields[zorvak::fieldIndex(row.box)].caption));
     }
@@ -536,7 +536,7 @@ TEST_CASE_FIXTURE(WindowFixture, "Tab runs through the boxes in their order, and
     SetFocus(editor.control(order[0]));
     REQUIRE(GetFocus() == editor.control(order[0]));
     for (std::size_t i = 1; i < std::size(order); ++i) {
-        INFO(order[i]);
+        INFO(std::string(order[i]));
         MSG tab{editor.handle(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
         tab.hwnd = GetFocus();
         CHECK(editor.translate(tab));
@@ -665,7 +665,7 @@ TEST_CASE_FIXTURE(WindowFixture, "Save is greyed until a load succeeds, and stay
     CHECK(messages[0].text.ends_with("\nSave still writes to " + nameOf(first) + "."));
 }
 
-TEST_CASE_FIXTURE(WindowFixture, "a state changed since the load asks first, and Enter keeps it")
+TEST_CASE_FIXTURE(WindowFixture, "a value changed on both sides asks first, and Enter keeps it")
 {
     const auto state = folder / "state.zs1";
     writeWholeFile(state, makeState(sampleFieldBytes()));
@@ -682,14 +682,49 @@ TEST_CASE_FIXTURE(WindowFixture, "a state changed since the load asks first, and
 
     KillTimer(nullptr, timer);
     REQUIRE(messageBoxSeen.found);
-    CHECK(messageBoxSeen.text.rfind(L"This state has changed since it was loaded: Minutes now "
-                                    L"holds another value.",
+    CHECK(messageBoxSeen.text.rfind(L"Another program changed this state since it was loaded "
+                                    L"or saved.\r\nMinutes: 15 in the box, 99 in the state.\r\n",
                                     0) == 0);
     CHECK(messageBoxSeen.defaultButton == IDNO);
     CHECK(messageBoxSeen.focused == IDNO);
     CHECK(messageBoxSeen.icon == MB_ICONWARNING);
     CHECK(readWholeFile(state) == changed);
     CHECK(texts() == typedTexts);
+    CHECK(messages.empty());
+}
+
+TEST_CASE_FIXTURE(WindowFixture, "coming back from another program follows the state")
+{
+    const auto state = folder / "state.zs1";
+    writeWholeFile(state, makeState(sampleFieldBytes()));
+    load(state);
+    SetWindowTextW(edit({BoxName::RA, 0}), L"9");
+    SetForegroundWindow(editor.handle());
+    SetFocus(edit({BoxName::RA, 1}));
+    std::string changed = readWholeFile(state);
+    changed[fields[0].offset] = 50;
+    changed[fields[1].offset] = 60;
+    changed[fields[12].offset] = 30;
+    writeWholeFile(state, changed); // the emulator saved meanwhile
+
+    // The editor's own dialogs activate the window, not the application: nothing is read.
+    SendMessageW(editor.handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+    CHECK(text({BoxName::RA, 1}) == "1");
+    SendMessageW(editor.handle(), WM_ACTIVATEAPP, FALSE, 0);
+    CHECK(text({BoxName::RA, 1}) == "1");
+    SendMessageW(editor.handle(), WM_ACTIVATEAPP, TRUE, 0); // the person came back
+
+    CHECK(text({BoxName::RA, 0}) == "9");
+    CHECK(text({BoxName::RA, 1}) == "60");
+    CHECK(text({BoxName::Life}) == "30");
+    CHECK(barPosition(editor.pbLife()) == 30000);
+    // The caret's box took a value the person did not type: typing replaces it.
+    const auto selection =
+        static_cast<DWORD>(SendMessageW(edit({BoxName::RA, 1}), EM_GETSEL, 0, 0));
+    CHECK(LOWORD(selection) == 0);
+    CHECK(HIWORD(selection) == 2);
+    SendMessageW(edit({BoxName::RA, 1}), WM_CHAR, L'7', 1);
+    CHECK(text({BoxName::RA, 1}) == "7");
     CHECK(messages.empty());
 }
 
@@ -749,7 +784,7 @@ TEST_CASE("a save that fails is reported with the pointer restored, and the boxe
         {"flush", FailingByteFile::Step::Flush, 0, "The file may be partly written."},
     };
     for (const auto& c : cases) {
-        INFO(c.name);
+        INFO(std::string(c.name));
         FailingByteFile file;
         WindowFixture window(&file);
         const auto state = window.folder / "state.zs1";
