@@ -35,7 +35,8 @@ enum class MergeStep {
 
 // Decides one field as a three-way merge does, from three facts: whether its box is edited,
 // whether the state changed it on disk since its base, and whether the box would write another
-// byte than the state now holds.
+// byte than the state now holds. A box not edited follows whenever the state holds another
+// byte than the box shows.
 MergeStep mergeField(const TrackedField& field, const std::string& boxText, std::uint8_t onDisk);
 
 } // namespace zorvak

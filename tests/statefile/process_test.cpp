@@ -551,37 +551,50 @@ TEST_CASE("after a save that failed part-way, only another program's change is a
         int nth;
         bool oldByteIsUnchanged;
     } failures[] = {
-        {"field 0's own write", Step::Write, 0, true}, {"the sixth write", Step::Write, 5, false},
-        {"the last write", Step::Write, 16, false},    {"the flush", Step::Flush, 0, true},
+        {"field 0's own write", Step::Write, 0, true},
+        {"the sixth write", Step::Write, 5, false},
+        {"the last write", Step::Write, 16, false},
+        {"the flush", Step::Flush, 0, true},
         {"the close", Step::Close, 0, true},
     };
+    enum class Then { Nothing, TypedAgain, TypedBack, OldByteWritten, ThirdByteWritten };
     const FieldBytes typed = typedFieldBytes();
-    const FieldBytes sample = sampleFieldBytes();
     for (const auto& failure : failures) {
-        for (const char* then : {"nothing", "old byte", "third byte"}) {
-            INFO(failure.name << ", then another program writes " << then);
+        for (const Then then : {Then::Nothing, Then::TypedAgain, Then::TypedBack,
+                                Then::OldByteWritten, Then::ThirdByteWritten}) {
+            INFO(std::string(failure.name) << ", then case " << static_cast<int>(then));
             LoadedFixture f;
             f.boxes.setTexts(typedTexts);
             f.file.failAt(failure.step, failure.nth);
             REQUIRE(f.process.SaveState(f.stateName()).outcome == Outcome::Failed);
             f.file.failAt(Step::None);
-            if (then == std::string("old byte"))
-                f.otherProgramWrites({{0, sample[0]}});
-            else if (then == std::string("third byte"))
+            if (then == Then::TypedAgain)
+                f.box(0).type("201");
+            else if (then == Then::TypedBack) // every box: nothing is edited, nothing written
+                f.boxes.setTexts(textsOf(sampleFieldBytes()));
+            else if (then == Then::OldByteWritten)
+                f.otherProgramWrites({{0, sampleFieldBytes()[0]}});
+            else if (then == Then::ThirdByteWritten)
                 f.otherProgramWrites({{0, 123}});
 
             const Result again = f.process.SaveState(f.stateName());
 
-            const bool asked = then == std::string("third byte") ||
-                               (then == std::string("old byte") && !failure.oldByteIsUnchanged);
+            const bool asked = then == Then::ThirdByteWritten ||
+                               (then == Then::OldByteWritten && !failure.oldByteIsUnchanged);
             if (asked) {
                 REQUIRE(again.outcome == Outcome::Conflict);
                 CHECK(again.conflicts.size() == 1);
                 CHECK(again.conflicts[0].field == 0);
-            } else {
-                CHECK(again.succeeded());
-                CHECK(fieldBytesOf(readWholeFile(f.statePath())) == typed);
+                continue;
             }
+            REQUIRE_MESSAGE(again.succeeded(), again.message);
+            const FieldBytes saved = fieldBytesOf(readWholeFile(f.statePath()));
+            if (then == Then::TypedAgain)
+                CHECK(saved[0] == 201);
+            else if (then == Then::TypedBack) // not edited: it shows what the state holds
+                CHECK(f.boxes.texts() == textsOf(fieldBytesOf(readWholeFile(f.statePath()))));
+            else
+                CHECK(saved == typed);
         }
     }
 }
