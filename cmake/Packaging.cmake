@@ -32,8 +32,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Opens a save state that the ZSNES emulator
 seventeen of its values as numbers (six remote-ammo counts, six gun-ammo
 counts, life energy, power, lives, minutes and seconds), and writes your
 changes back into the same file. Only those seventeen bytes change; every
-other byte of the state stays as it was. When the emulator changed the state
-since it was loaded, the editor asks before it writes over it.")
+other byte of the state stays as it was. Beside the running emulator, the
+boxes you did not change follow the state, Save writes only what you changed,
+and only a value changed on both sides is asked about.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
