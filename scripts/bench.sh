@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and prints one table: each figure with its floor, measured
 # in the same run by the same binary, and their ratio; then the Windows editor's, measured
-# under Wine in the same run, and the sizes of what a Windows user downloads. Extra arguments
-# go to Google Benchmark.
+# under Wine in the same run, and the sizes of what a Windows user downloads. The table, with
+# the commit it measured, also takes the place of the one in docs/performance.md, so that the
+# figures there are always one run's. Extra arguments go to Google Benchmark.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -26,7 +27,9 @@ QT_QPA_PLATFORM=offscreen "$ROOT/build-bench/bench/zorvak-bench" \
     --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
     --benchmark_out="$results" --benchmark_out_format=json "$@" >/dev/null 2>&1
 
-python3 - "$results" "$windows_results" <<'PY'
+table="$(mktemp)"
+trap 'rm -f "$results" "$windows_results" "$table"' EXIT
+python3 - "$results" "$windows_results" >"$table" <<'PY'
 import json, sys
 
 runs = json.load(open(sys.argv[1]))['benchmarks']
@@ -48,7 +51,7 @@ def routine(name):
 load, load_floor = routine('BM_LoadState<TextOnlyBoxes>/0')
 save, save_floor = routine('BM_SaveState<TextOnlyBoxes>/0')
 row('LoadState, 270 KB', load, load_floor, 1.2)
-row('SaveState with reload, 270 KB', save, save_floor, 1.2)
+row('SaveState with reload, 270 KB', save, save_floor, 1.1)
 row('LoadState, window boxes (info)', *routine('BM_LoadState<frmEditor>/0'), None)
 row('SaveState, window boxes (info)', *routine('BM_SaveState<frmEditor>/0'), None)
 sparse_load, sparse_load_floor = routine('BM_LoadState<TextOnlyBoxes>/1')
@@ -85,3 +88,22 @@ print('|' + '|'.join('-' * (w + 2) for w in widths) + '|')
 for r in rows:
     print(line(r))
 PY
+cat "$table"
+
+# The table in docs/performance.md, between its markers, with what was measured.
+commit="$(git -C "$ROOT" rev-parse --short HEAD 2>/dev/null || echo unknown)"
+dirty="$(git -C "$ROOT" status --porcelain --untracked-files=no 2>/dev/null | head -c 1)"
+python3 - "$ROOT/docs/performance.md" "$table" "$commit${dirty:+ with changes}" <<'PY'
+import sys
+path, table, commit = sys.argv[1:]
+text = open(path).read()
+begin = '<!-- Written by scripts/bench.sh'
+end = '<!-- End of what scripts/bench.sh writes. -->'
+head, rest = text.split(begin, 1)
+_, tail = rest.split(end, 1)
+rows = open(table).read().rstrip('\n')
+block = (f'{begin}, with the commit it measured: run it again to renew. -->\n'
+         f'Measured at commit {commit}:\n\n{rows}\n{end}')
+open(path, 'w').write(head + block + tail)
+PY
+echo "The table is in docs/performance.md too."
