@@ -17,6 +17,12 @@ using zorvak::ControlKind;
 using zorvak::ControlRow;
 using zorvak::twipsToPixels;
 
+// Windows 10 1703 asks a window for its size at a new dpi; MinGW's headers define the message
+// only for a newer WINVER than the editor's.
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4
+#endif
+
 namespace {
 
 const wchar_t* const windowClass = L"ZorvakSaveStateEditor";
@@ -388,14 +394,22 @@ void frmEditor::placeControls()
     }
 }
 
-void frmEditor::sizeWindow()
+SIZE frmEditor::outerSizeFor(int dpi) const
 {
+    const SIZE client{twipsToPixels(zorvak::clientWidthTwips, dpi),
+                      twipsToPixels(zorvak::clientHeightTwips, dpi)};
+    return windowSizeFor(client, windowStyle, windowExStyle, true, dpi);
+}
+
+void frmEditor::sizeWindow(std::optional<POINT> origin)
+{
+    SIZE outer = outerSizeFor(m_dpi);
+    const UINT moveFlag = origin ? 0 : SWP_NOMOVE;
+    SetWindowPos(m_window, nullptr, origin ? origin->x : 0, origin ? origin->y : 0, outer.cx,
+                 outer.cy, moveFlag | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A menu bar that wraps onto a second line takes more than the frame allows for.
     const SIZE client{twipsToPixels(zorvak::clientWidthTwips, m_dpi),
                       twipsToPixels(zorvak::clientHeightTwips, m_dpi)};
-    SIZE outer = windowSizeFor(client, windowStyle, windowExStyle, true, m_dpi);
-    SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // A menu bar that wraps onto a second line takes more than the frame allows for.
     RECT actual{};
     GetClientRect(m_window, &actual);
     if (actual.right != client.cx || actual.bottom != client.cy) {
@@ -406,7 +420,7 @@ void frmEditor::sizeWindow()
     }
 }
 
-bool frmEditor::translate(MSG& message)
+bool frmEditor::translateShortcutsAndTabs(MSG& message)
 {
     if (!m_window)
         return false;
@@ -485,10 +499,16 @@ LRESULT CALLBACK frmEditor::windowProcedure(HWND window, UINT message, WPARAM wP
     auto* editor = reinterpret_cast<frmEditor*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!editor)
         return DefWindowProcW(window, message, wParam, lParam);
-    return editor->handleMessage(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // The window's last message: from now on, nothing reaches the editor through it.
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        editor->m_window = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return editor->handleMessage(window, message, wParam, lParam);
 }
 
-LRESULT frmEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT frmEditor::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
@@ -503,6 +523,9 @@ LRESULT frmEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS:
         onSetFocus();
         return 0;
+    case WM_GETDPISCALEDSIZE:
+        onGetDpiScaledSize(static_cast<int>(wParam), *reinterpret_cast<SIZE*>(lParam));
+        return TRUE;
     case WM_DPICHANGED:
         onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
@@ -510,7 +533,7 @@ LRESULT frmEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         onDestroy();
         return 0;
     default:
-        return DefWindowProcW(m_window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
@@ -565,19 +588,25 @@ HWND frmEditor::firstBox() const
     return nullptr;
 }
 
+// Asked before a move to a screen of another dpi (Windows 10 1703 and later): the window keeps
+// the table's size there, not the size the system would scale it to.
+void frmEditor::onGetDpiScaledSize(int dpi, SIZE& size) const
+{
+    size = outerSizeFor(dpi);
+}
+
+// Windows before 10 1703 suggest a rectangle scaled in proportion to the dpi, which is not the
+// table's size: only its origin is taken.
 void frmEditor::onDpiChanged(int dpi, const RECT& suggested)
 {
     m_dpi = dpi;
-    SetWindowPos(m_window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     placeControls();
     useFontFor(dpi); // after the boxes have their new size, which their margins follow
     useIconsFor(dpi);
-    sizeWindow();
+    sizeWindow(POINT{suggested.left, suggested.top});
 }
 
 void frmEditor::onDestroy()
 {
-    m_window = nullptr;
     PostQuitMessage(0);
 }

@@ -33,7 +33,7 @@ public:
     HWND handle() const { return m_window; }
     // Gives a message of the loop to the accelerators and to the dialog keys (Tab, Shift+Tab);
     // true when one of them took it.
-    bool translate(MSG& message);
+    bool translateShortcutsAndTabs(MSG& message);
 
     // Tests put answers in place of the Open dialog and the message box.
     void setFileNameAsker(decltype(zorvak::Dialogs::askFileName) asker);
@@ -66,12 +66,13 @@ public:
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
-    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void onCommand(int id, int notification, HWND from);
     void onActivate(int state);
     void onActivateApp(bool active);
     void onSetFocus();
     HWND firstBox() const; // the first box in the tab order
+    void onGetDpiScaledSize(int dpi, SIZE& size) const;
     void onDpiChanged(int dpi, const RECT& suggested);
     void onDestroy();
 
@@ -82,9 +83,11 @@ private:
     // The icons drawn sharp at the window's dpi: in its caption, the taskbar and Alt+Tab.
     void useIconsFor(int dpi);
     // At the window's dpi: the controls where the table puts them, and the window around a
-    // client area of the table's size.
+    // client area of the table's size, at `origin` where one is given.
     void placeControls();
-    void sizeWindow();
+    void sizeWindow(std::optional<POINT> origin = std::nullopt);
+    // The window's outer size at `dpi`: the table's client area, the frame and the menu bar.
+    SIZE outerSizeFor(int dpi) const;
     zorvak::Dialogs realDialogs();
 
     std::unique_ptr<zorvak::StateFile> m_diskFile;

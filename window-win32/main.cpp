@@ -1,13 +1,15 @@
+#include "RunningEditorMark.h"
 #include "frmEditor.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
 {
+    const RunningEditorMark running;
     frmEditor editor;
     ShowWindow(editor.handle(), showCommand);
     UpdateWindow(editor.handle());
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (!editor.translate(message)) {
+        if (!editor.translateShortcutsAndTabs(message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs the editor with its installer in a Wine prefix of the test's own, silently, into a
 # chosen folder, upgrades it, starts the installed editor and tries the installer and the
-# uninstaller while it runs, then uninstalls it: everything the install put there is gone
+# uninstaller while it runs, and again while another user's editor runs (its mark held, no
+# window on this desktop), then uninstalls it: everything the install put there is gone
 # afterwards, and a state in the user's folder is the same byte for byte.
-# Usage: installer_test.sh INSTALLER BUILT_EXE FIND_WINDOW_EXE PREFIX ICON   (on a display)
+# Usage: installer_test.sh INSTALLER BUILT_EXE FIND_WINDOW_EXE PREFIX ICON HOLD_MARK_EXE
+# (on a display)
 set -euo pipefail
 installer="$1"
 built_exe="$2"
 find_window="$3"
 prefix="$4"
 icon="$5"
+hold_mark="$6"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 use_wine_quietly
 export WINEPREFIX="$prefix"
@@ -69,26 +72,43 @@ for program in sys.argv[2:]:
         assert text.encode('utf-16-le') in data, f'{program}: no {text} in its version'
 PY
 
-# While the installed editor runs, neither the installer nor the uninstaller changes anything.
+# While an editor runs, neither the installer nor the uninstaller changes anything.
 snapshot() { (cd "$folder" && find . -type f -exec stat -c '%n %s %Y' {} + | sort; sha256sum ./*); }
 before="$(snapshot)"
+refused_while() {
+    local status=0
+    wine "$installer" /S || status=$?
+    [ "$status" -eq 2 ] || fail "the installer went on while $1 (exit status $status)"
+    status=0
+    # _?= keeps the uninstaller in place, so that its own exit status is seen.
+    wine "$windows_folder\\Uninstall.exe" /S "_?=$windows_folder" || status=$?
+    [ "$status" -eq 2 ] || fail "the uninstaller went on while $1 (exit status $status)"
+    [ "$(snapshot)" = "$before" ] || fail "the install changed while $1"
+    wine reg query "$key" >/dev/null 2>&1 || fail "the uninstall entry went while $1"
+    [ -f "$link" ] || fail "the Start menu entry went while $1"
+}
 wine "$windows_folder\\zorvak-editor.exe" &
 editor=$!
 wine "$find_window" ZorvakSaveStateEditor 30 keep || fail "the installed editor showed no window"
-status=0
-wine "$installer" /S || status=$?
-[ "$status" -ne 0 ] || fail "the installer went on while the editor ran"
-status=0
-# _?= keeps the uninstaller in place, so that its own exit status is seen.
-wine "$windows_folder\\Uninstall.exe" /S "_?=$windows_folder" || status=$?
-[ "$status" -ne 0 ] || fail "the uninstaller went on while the editor ran"
-[ "$(snapshot)" = "$before" ] || fail "the install changed while the editor ran"
-wine reg query "$key" >/dev/null 2>&1 || fail "the uninstall entry went while the editor ran"
-[ -f "$link" ] || fail "the Start menu entry went while the editor ran"
+refused_while "the editor ran"
 
-# The editor closes; now the uninstall removes the chosen folder and the entry.
+# The editor closes; another user's editor holds the mark, with no window on this desktop.
 wine "$find_window" ZorvakSaveStateEditor 10 >/dev/null || fail "the editor could not be closed"
 wait "$editor" || true
+stop="$drive_c/stop-holding"
+rm -f "$stop"
+wine "$hold_mark" 'C:\stop-holding' >"$WINEPREFIX/holding.out" &
+holder=$!
+for _ in $(seq 1 300); do
+    grep -q holding "$WINEPREFIX/holding.out" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q holding "$WINEPREFIX/holding.out" || fail "the mark of another user's editor was not held"
+refused_while "another user's editor ran"
+touch "$stop"
+wait "$holder" || fail "the mark holder did not end when told"
+
+# Now the uninstall removes the chosen folder and the entry.
 wine "$windows_folder\\Uninstall.exe" /S
 # The uninstaller runs on from a copy of itself; give it time to finish, on a busy machine too.
 for _ in $(seq 1 300); do

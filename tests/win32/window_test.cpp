@@ -36,6 +36,34 @@ int expectedDpi()
     return dpi ? std::atoi(dpi) : 96;
 }
 
+// Sizes at each dpi the window is tried at, worked out by hand: a client area of 4215 by 3615
+// twips (15 twips a pixel at 96 dpi), Arial of 8.25 points (8.25 / 72 inch), and icons of 16
+// and 32 pixels at 96 dpi, in proportion elsewhere. Halves are rounded up.
+struct DpiSizes {
+    int dpi;
+    SIZE client;
+    int fontHeight; // in pixels: the font's lfHeight is this, negated
+    int smallIcon;
+    int bigIcon;
+};
+
+constexpr DpiSizes sizesByDpi[] = {
+    {96, {281, 241}, 11, 16, 32},
+    {120, {351, 301}, 14, 20, 40},
+    {144, {422, 362}, 17, 24, 48},
+    {192, {562, 482}, 22, 32, 64},
+};
+
+const DpiSizes& sizesAt(int dpi)
+{
+    for (const DpiSizes& sizes : sizesByDpi) {
+        if (sizes.dpi == dpi)
+            return sizes;
+    }
+    FAIL("no sizes worked out for " << dpi << " dpi");
+    return sizesByDpi[0];
+}
+
 std::wstring windowText(HWND window)
 {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -263,12 +291,8 @@ TEST_CASE_FIXTURE(WindowFixture, "every control stands where the table puts it, 
     const int dpi = editor.dpi();
     RECT client{};
     GetClientRect(editor.handle(), &client);
-    CHECK(client.right == twipsToPixels(zorvak::clientWidthTwips, dpi));
-    CHECK(client.bottom == twipsToPixels(zorvak::clientHeightTwips, dpi));
-    if (dpi == 96) {
-        CHECK(client.right == 281);
-        CHECK(client.bottom == 241);
-    }
+    CHECK(client.right == sizesAt(dpi).client.cx);
+    CHECK(client.bottom == sizesAt(dpi).client.cy);
     for (const ControlRow& row : zorvak::controlTable) {
         INFO(std::string(row.name));
         const RECT rect = clientRectOf(editor.control(row.name));
@@ -291,7 +315,7 @@ TEST_CASE_FIXTURE(WindowFixture, "the font is Arial 8.25 pt at the window's dpi,
     LOGFONTW font{};
     REQUIRE(GetObjectW(editor.font(), sizeof font, &font) == sizeof font);
     CHECK(std::wstring(font.lfFaceName) == L"Arial");
-    CHECK(font.lfHeight == -MulDiv(825, editor.dpi(), 7200));
+    CHECK(font.lfHeight == -sizesAt(editor.dpi()).fontHeight);
     CHECK(font.lfWeight == FW_NORMAL);
     CHECK(font.lfCharSet == ANSI_CHARSET);
     for (const ControlRow& row : zorvak::controlTable) {
@@ -418,8 +442,8 @@ int iconWidth(HWND window, WPARAM which)
 
 TEST_CASE_FIXTURE(WindowFixture, "the window's icons are drawn at the sizes of its dpi")
 {
-    CHECK(iconWidth(editor.handle(), ICON_SMALL) == MulDiv(16, editor.dpi(), 96));
-    CHECK(iconWidth(editor.handle(), ICON_BIG) == MulDiv(32, editor.dpi(), 96));
+    CHECK(iconWidth(editor.handle(), ICON_SMALL) == sizesAt(editor.dpi()).smallIcon);
+    CHECK(iconWidth(editor.handle(), ICON_BIG) == sizesAt(editor.dpi()).bigIcon);
 }
 
 TEST_CASE_FIXTURE(WindowFixture, "every value shows whole in its box, three digits too")
@@ -490,6 +514,61 @@ TEST_CASE("the caret comes back to its box after a message box and after another
     DestroyWindow(other);
 }
 
+namespace {
+
+// A digit typed as a person types it: through the system's input, to whichever box has the focus.
+void typeDigit(wchar_t digit)
+{
+    INPUT keys[2]{};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = static_cast<WORD>(digit);
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+    pumpMessages();
+}
+
+} // namespace
+
+TEST_CASE("after a minimize and a restore, typing goes into the box the person was in")
+{
+    for (const bool otherWindowBetween : {false, true}) {
+        CAPTURE(otherWindowBetween);
+        frmEditor editor;
+        ShowWindow(editor.handle(), SW_SHOW);
+        SetForegroundWindow(editor.handle());
+        pumpMessages();
+        HWND minutes = editor.edit({BoxName::Min});
+        SetFocus(minutes);
+        SetWindowTextW(minutes, L"1");
+        pumpMessages();
+
+        SendMessageW(editor.handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        pumpMessages();
+        HWND other = nullptr;
+        if (otherWindowBetween) {
+            other =
+                CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+            REQUIRE(other != nullptr);
+            SetForegroundWindow(other);
+            pumpMessages();
+        }
+        SendMessageW(editor.handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        SetForegroundWindow(editor.handle());
+        pumpMessages();
+
+        CHECK(GetFocus() == minutes);
+        const auto end = static_cast<LPARAM>(GetWindowTextLengthW(minutes));
+        SendMessageW(minutes, EM_SETSEL, static_cast<WPARAM>(end), end);
+        typeDigit(L'7');
+        CHECK(windowText(minutes) == L"17");
+        if (other)
+            DestroyWindow(other);
+    }
+}
+
 TEST_CASE("the real Open dialog offers the states, starts in Documents and gives the name back")
 {
     ScratchFolder folder;
@@ -539,7 +618,7 @@ TEST_CASE_FIXTURE(WindowFixture, "Tab runs through the boxes in their order, and
         INFO(std::string(order[i]));
         MSG tab{editor.handle(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
         tab.hwnd = GetFocus();
-        CHECK(editor.translate(tab));
+        CHECK(editor.translateShortcutsAndTabs(tab));
         pumpMessages();
         CHECK(GetFocus() == editor.control(order[i]));
     }
@@ -587,13 +666,13 @@ TEST_CASE_FIXTURE(WindowFixture, "Ctrl+O opens the Open dialog and Ctrl+S saves 
 
     answers.push_back(nameOf(state));
     MSG ctrlO{editor.edit({BoxName::RA, 0}), WM_KEYDOWN, 'O', 0, 0, {}};
-    CHECK(editor.translate(ctrlO));
+    CHECK(editor.translateShortcutsAndTabs(ctrlO));
     REQUIRE(questions.size() == 1);
     CHECK(texts() == textsOf(sampleFieldBytes()));
 
     setTexts(typedTexts);
     MSG ctrlS{editor.edit({BoxName::RA, 0}), WM_KEYDOWN, 'S', 0, 0, {}};
-    CHECK(editor.translate(ctrlS));
+    CHECK(editor.translateShortcutsAndTabs(ctrlS));
     keys[VK_CONTROL] = 0;
     SetKeyboardState(keys);
 
@@ -911,23 +990,133 @@ TEST_CASE_FIXTURE(WindowFixture, "a new dpi lays the window out again, font and 
     CHECK(editor.dpi() == dpi);
     RECT client{};
     GetClientRect(editor.handle(), &client);
-    CHECK(client.right == twipsToPixels(zorvak::clientWidthTwips, dpi));
-    CHECK(client.bottom == twipsToPixels(zorvak::clientHeightTwips, dpi));
+    CHECK(client.right == sizesAt(dpi).client.cx);
+    CHECK(client.bottom == sizesAt(dpi).client.cy);
     const RECT txtSec = clientRectOf(editor.control("txtSec"));
     CHECK(txtSec.left == twipsToPixels(3720, dpi));
     CHECK(txtSec.top == twipsToPixels(3240, dpi));
     LOGFONTW font{};
     GetObjectW(editor.font(), sizeof font, &font);
-    CHECK(font.lfHeight == -MulDiv(825, dpi, 7200));
+    CHECK(font.lfHeight == -sizesAt(dpi).fontHeight);
     CHECK(reinterpret_cast<HFONT>(SendMessageW(editor.control("Label1(0)"), WM_GETFONT, 0, 0)) ==
           editor.font());
-    CHECK(iconWidth(editor.handle(), ICON_SMALL) == MulDiv(16, dpi, 96));
+    CHECK(iconWidth(editor.handle(), ICON_SMALL) == sizesAt(dpi).smallIcon);
 }
 
-TEST_CASE_FIXTURE(WindowFixture, "Exit closes the window")
+namespace {
+
+// Counts the resizes of one window: each move that changes, or may change, its size.
+HWND resizedWindow = nullptr;
+int resizes = 0;
+
+LRESULT CALLBACK countResizes(int code, WPARAM wParam, LPARAM lParam)
 {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->hwnd == resizedWindow && call->message == WM_WINDOWPOSCHANGING &&
+        !(reinterpret_cast<const WINDOWPOS*>(call->lParam)->flags & SWP_NOSIZE))
+        ++resizes;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The window's outer size for a client area of `client`, as the system adds frame and menu
+// bar at `dpi`.
+SIZE systemOuterSize(HWND window, SIZE client, int dpi)
+{
+    using AdjustFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    const auto adjust = reinterpret_cast<AdjustFunction>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    RECT frame{0, 0, client.cx, client.cy};
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+    if (adjust)
+        adjust(&frame, style, TRUE, exStyle, static_cast<UINT>(dpi));
+    else
+        AdjustWindowRectEx(&frame, style, TRUE, exStyle);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+} // namespace
+
+TEST_CASE_FIXTURE(WindowFixture, "asked its size at a new dpi, the window answers the table's")
+{
+    // WM_GETDPISCALEDSIZE, which MinGW's headers leave out for Windows 7.
+    constexpr UINT getDpiScaledSize = 0x02E4;
+    for (const DpiSizes& sizes : sizesByDpi) {
+        CAPTURE(sizes.dpi);
+        SIZE answer{};
+        CHECK(SendMessageW(editor.handle(), getDpiScaledSize, static_cast<WPARAM>(sizes.dpi),
+                           reinterpret_cast<LPARAM>(&answer)) == TRUE);
+        const SIZE expected = systemOuterSize(editor.handle(), sizes.client, sizes.dpi);
+        CHECK(answer.cx == expected.cx);
+        CHECK(answer.cy == expected.cy);
+    }
+    // At its own dpi, that is the size it has.
+    RECT frame{};
+    GetWindowRect(editor.handle(), &frame);
+    SIZE own{};
+    SendMessageW(editor.handle(), getDpiScaledSize, static_cast<WPARAM>(editor.dpi()),
+                 reinterpret_cast<LPARAM>(&own));
+    CHECK(own.cx == frame.right - frame.left);
+    CHECK(own.cy == frame.bottom - frame.top);
+}
+
+TEST_CASE_FIXTURE(WindowFixture, "a dpi change with a rectangle scaled in proportion: one resize")
+{
+    // Windows before 10 1703 suggest the old rectangle scaled linearly, which is not the
+    // table's size; the window takes the origin only. Here the dpi is the window's own, so
+    // that its frame is the system's at that dpi.
+    const int dpi = editor.dpi();
+    RECT frame{};
+    GetWindowRect(editor.handle(), &frame);
+    const RECT suggested{40, 30, 40 + (frame.right - frame.left) * 3 / 2,
+                         30 + (frame.bottom - frame.top) * 3 / 2};
+    resizedWindow = editor.handle();
+    resizes = 0;
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, countResizes, nullptr, GetCurrentThreadId());
+    REQUIRE(hook != nullptr);
+
+    SendMessageW(editor.handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+
+    UnhookWindowsHookEx(hook);
+    CHECK(resizes == 1);
+    RECT after{};
+    GetWindowRect(editor.handle(), &after);
+    CHECK(after.left == 40);
+    CHECK(after.top == 30);
+    RECT client{};
+    GetClientRect(editor.handle(), &client);
+    CHECK(client.right == sizesAt(dpi).client.cx);
+    CHECK(client.bottom == sizesAt(dpi).client.cy);
+}
+
+namespace {
+
+// What the window's title answered while the window was being destroyed: asked from its
+// first box's WM_DESTROY, which comes after the window's own.
+WNDPROC boxBeforeSubclass = nullptr;
+int titleLengthWhileDestroyed = -1;
+
+LRESULT CALLBACK askTitleOnDestroy(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY)
+        titleLengthWhileDestroyed = GetWindowTextLengthW(GetParent(box));
+    return CallWindowProcW(boxBeforeSubclass, box, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST_CASE_FIXTURE(WindowFixture, "Exit closes the window, which answers for itself to its end")
+{
+    HWND box = edit({BoxName::RA, 0});
+    titleLengthWhileDestroyed = -1;
+    boxBeforeSubclass = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(askTitleOnDestroy)));
+
     SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::menuId("mnuFileExit"), 0), 0);
+
+    CHECK(titleLengthWhileDestroyed == int(std::wstring(L"Zorvak Save State Editor v1.0").size()));
     CHECK(editor.handle() == nullptr);
     MSG quit{};
-    CHECK(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)); // the loop would end
+    CHECK(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
