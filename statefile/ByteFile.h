@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileError.h"
+
 #include <cstdint>
 #include <string>
 
@@ -37,11 +39,10 @@ public:
     // Releases the file whatever happens; false when the system reported an error.
     virtual bool close() = 0;
     virtual bool isOpen() const = 0;
-    // Why the last call failed, as a sentence for the user.
-    virtual std::string errorString() const = 0;
-    // Whether the last call failed because another program holds the file, so that waiting or
-    // closing that program would let it succeed.
-    virtual bool inUseElsewhere() const = 0;
+    // Why the last call failed.
+    virtual FileError error() const = 0;
+    // The system's number for that failure (errno, or Windows's error code), or 0.
+    virtual long systemError() const = 0;
 };
 
 // Closes a file on the paths that do not close it themselves.

@@ -1,6 +1,7 @@
 #include "Process.h"
 
 #include "FieldTable.h"
+#include "FileErrorText.h"
 #include "TextRules.h"
 
 #include <algorithm>
@@ -22,24 +23,21 @@ std::string tooShortReason(std::uint64_t bytes)
 
 const std::string chooseAState = " Choose a state that the emulator saved (.zst, .zs1 to .zs9)";
 
-// What a person can do about a file that another program holds.
-std::string waitForTheOtherProgram(const ByteFile& file, const char* again)
+// "Cannot read file X:\nWhy. What helps."
+std::string cannotRead(const std::string& fileName, const ByteFile& file)
 {
-    if (!file.inUseElsewhere())
-        return {};
-    return std::string(" Close it, or wait until it has finished, and ") + again + ".";
+    const FileErrorText text = textOf(file.error(), file.systemError(), FileUse::Reading);
+    return "Cannot read file " + fileName + ":\n" + text.reason + "." +
+           (text.advice.empty() ? "" : " " + text.advice);
 }
 
-std::string cannotRead(const std::string& fileName, const std::string& reason,
-                       const std::string& whatToDo = {})
+// "Cannot write file X:\nWhy. What it left. What helps."
+std::string cannotWrite(const std::string& fileName, const ByteFile& file,
+                        const std::string& consequence)
 {
-    return "Cannot read file " + fileName + ":\n" + reason + "." + whatToDo;
-}
-
-std::string cannotWrite(const std::string& fileName, const std::string& reason,
-                        const std::string& consequence, const std::string& whatToDo = {})
-{
-    return "Cannot write file " + fileName + ":\n" + reason + ". " + consequence + whatToDo;
+    const FileErrorText text = textOf(file.error(), file.systemError(), FileUse::Writing);
+    return "Cannot write file " + fileName + ":\n" + text.reason + ". " + consequence +
+           (text.advice.empty() ? "" : " " + text.advice);
 }
 
 const char* const nothingSaved = "Nothing was saved.";
@@ -84,16 +82,15 @@ bool chosenToOverwrite(const std::vector<Conflict>& overwrite, std::size_t field
 Result Process::readState(const std::string& fileName, StateRead& read)
 {
     OpenFileGuard guard(m_file);
-    const auto failed = [&] {
-        return Result::failed(cannotRead(fileName, m_file.errorString(),
-                                         waitForTheOtherProgram(m_file, "load it again")));
-    };
+    const auto failed = [&] { return Result::failed(cannotRead(fileName, m_file)); };
     if (!m_file.open(fileName, ByteFile::Access::Read))
         return failed();
     if (!m_file.size(read.size))
         return failed();
-    if (read.size < minimumStateSize)
-        return Result::refused(cannotRead(fileName, tooShortReason(read.size), chooseAState + "."));
+    if (read.size < minimumStateSize) {
+        return Result::refused("Cannot read file " + fileName + ":\n" + tooShortReason(read.size) +
+                               "." + chooseAState + ".");
+    }
     for (std::size_t i = 0; i < fieldCount; ++i) {
         if (!m_file.readByte(fields[i].offset, read.bytes[i]))
             return failed();
@@ -184,8 +181,7 @@ Result Process::writeEdited(const std::string& fileName, const std::vector<Confl
 {
     OpenFileGuard guard(m_file);
     const auto failed = [&](const char* consequence) {
-        return Result::failed(cannotWrite(fileName, m_file.errorString(), consequence,
-                                          waitForTheOtherProgram(m_file, "save again")));
+        return Result::failed(cannotWrite(fileName, m_file, consequence));
     };
     const FieldValues& before = pass.before.bytes;
     if (!m_file.open(fileName, ByteFile::Access::ReadWrite))
@@ -193,9 +189,11 @@ Result Process::writeEdited(const std::string& fileName, const std::vector<Confl
     if (!m_file.size(pass.before.size) || !m_file.identity(pass.before.identity))
         return failed(nothingSaved);
     if (pass.before.size < minimumStateSize) {
-        return Result::refused(cannotWrite(
-            fileName, tooShortReason(pass.before.size), nothingSaved,
-            chooseAState + ", or wait until the emulator has finished saving, and save again."));
+        return Result::refused("Cannot write file " + fileName + ":\n" +
+                               tooShortReason(pass.before.size) + ". " + nothingSaved +
+                               chooseAState +
+                               ", or wait until the emulator has finished saving, and save "
+                               "again.");
     }
     for (std::size_t i = 0; i < fieldCount; ++i) {
         if (!m_file.readByte(fields[i].offset, pass.before.bytes[i]))
@@ -268,7 +266,8 @@ Result Process::confirmSave(const std::string& fileName, const SavePass& pass)
     {
         OpenFileGuard guard(m_file);
         const auto readFailed = [&] {
-            return "Cannot read back file " + fileName + ":\n" + m_file.errorString() +
+            return "Cannot read back file " + fileName + ":\n" +
+                   textOf(m_file.error(), m_file.systemError(), FileUse::Reading).reason +
                    ". The values were written, but they are not confirmed. " + valuesKept;
         };
         if (!m_file.open(fileName, ByteFile::Access::Read) || !m_file.size(after.size) ||

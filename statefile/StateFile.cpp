@@ -1,9 +1,5 @@
 #include "StateFile.h"
 
-#include "StateFileReasons.h"
-
-#include <utility>
-
 namespace zorvak {
 
 StateFile::~StateFile()
@@ -12,17 +8,17 @@ StateFile::~StateFile()
         close();
 }
 
-bool StateFile::fail(std::string reason, bool inUseElsewhere)
+bool StateFile::fail(FileError error, long systemError)
 {
-    m_error = std::move(reason);
-    m_inUseElsewhere = inUseElsewhere;
+    m_error = error;
+    m_systemError = systemError;
     return false;
 }
 
 bool StateFile::size(std::uint64_t& bytes)
 {
     if (!isOpen())
-        return fail(reasons::notOpen);
+        return fail(FileError::NotOpen);
     bytes = m_size;
     return true;
 }
@@ -30,7 +26,7 @@ bool StateFile::size(std::uint64_t& bytes)
 bool StateFile::identity(FileIdentity& file)
 {
     if (!isOpen())
-        return fail(reasons::notOpen);
+        return fail(FileError::NotOpen);
     file = m_identity;
     return true;
 }

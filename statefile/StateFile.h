@@ -21,11 +21,12 @@ public:
     bool flush() override;
     bool close() override;
     bool isOpen() const override;
-    std::string errorString() const override { return m_error; }
-    bool inUseElsewhere() const override { return m_inUseElsewhere; }
+    FileError error() const override { return m_error; }
+    long systemError() const override { return m_systemError; }
 
 private:
-    bool fail(std::string reason, bool inUseElsewhere = false);
+    bool fail(FileError error, long systemError = 0);
+    // The system's last error, as the reason it stands for.
     bool failWithSystemError();
 
 #ifdef _WIN32
@@ -35,8 +36,8 @@ private:
 #endif
     std::uint64_t m_size = 0; // when opened
     FileIdentity m_identity;
-    std::string m_error;
-    bool m_inUseElsewhere = false;
+    FileError m_error = FileError::None;
+    long m_systemError = 0;
 };
 
 } // namespace zorvak

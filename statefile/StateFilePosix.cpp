@@ -1,10 +1,7 @@
 // The state file on Linux and other POSIX systems: open, pread and pwrite of one byte, fsync.
 #include "StateFile.h"
 
-#include "StateFileReasons.h"
-
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #ifdef __linux__
@@ -53,8 +50,32 @@ bool fileStatus(int fd, FileStatus& status)
 
 bool StateFile::failWithSystemError()
 {
-    // EBUSY and ETXTBSY: a device or a running program holds the file.
-    return fail(std::strerror(errno), errno == EBUSY || errno == ETXTBSY);
+    const int code = errno;
+    switch (code) {
+    case ENOENT:
+    case ENOTDIR:
+        return fail(FileError::NotFound, code);
+    case EACCES:
+    case EPERM:
+        return fail(FileError::AccessDenied, code);
+    case EISDIR:
+        return fail(FileError::Folder, code);
+    case EBUSY:   // a device holds it
+    case ETXTBSY: // a running program is this file
+        return fail(FileError::InUse, code);
+    case ENOSPC:
+    case EDQUOT:
+        return fail(FileError::NoSpace, code);
+    case EROFS:
+        return fail(FileError::ReadOnlyDisk, code);
+    case ENAMETOOLONG:
+    case EILSEQ:
+        return fail(FileError::NameNotValid, code);
+    case EIO:
+        return fail(FileError::DiskError, code);
+    default:
+        return fail(FileError::Other, code);
+    }
 }
 
 bool StateFile::isOpen() const
@@ -73,7 +94,7 @@ bool StateFile::open(const std::string& path, Access access)
         fd = ::open(path.c_str(), mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return errno == EISDIR ? fail(reasons::folder) : failWithSystemError();
+        return failWithSystemError();
 
     FileStatus status{};
     if (!fileStatus(fd, status)) {
@@ -83,7 +104,7 @@ bool StateFile::open(const std::string& path, Access access)
     }
     if (!status.regular) {
         ::close(fd);
-        return fail(status.folder ? reasons::folder : reasons::notRegularFile);
+        return fail(status.folder ? FileError::Folder : FileError::NotRegularFile);
     }
     m_size = status.size;
     m_identity = status.identity;
@@ -95,7 +116,7 @@ bool StateFile::open(const std::string& path, Access access)
 bool StateFile::readByte(std::uint64_t offset, std::uint8_t& byte)
 {
     if (!isOpen())
-        return fail(reasons::notOpen);
+        return fail(FileError::NotOpen);
     // Read into a byte of known size, so the fortified pread checks the length against it.
     std::uint8_t read = 0;
     ssize_t transferred = -1;
@@ -105,7 +126,7 @@ bool StateFile::readByte(std::uint64_t offset, std::uint8_t& byte)
     if (transferred < 0)
         return failWithSystemError();
     if (transferred == 0)
-        return fail(reasons::endOfFile);
+        return fail(FileError::EndOfFile);
     byte = read;
     return true;
 }
@@ -113,7 +134,7 @@ bool StateFile::readByte(std::uint64_t offset, std::uint8_t& byte)
 bool StateFile::writeByte(std::uint64_t offset, std::uint8_t byte)
 {
     if (!isOpen())
-        return fail(reasons::notOpen);
+        return fail(FileError::NotOpen);
     ssize_t transferred = -1;
     do {
         transferred = ::pwrite(m_fd, &byte, 1, static_cast<off_t>(offset));
@@ -121,14 +142,14 @@ bool StateFile::writeByte(std::uint64_t offset, std::uint8_t byte)
     if (transferred < 0)
         return failWithSystemError();
     if (transferred == 0)
-        return fail(reasons::notWritten);
+        return fail(FileError::NotWritten);
     return true;
 }
 
 bool StateFile::flush()
 {
     if (!isOpen())
-        return fail(reasons::notOpen);
+        return fail(FileError::NotOpen);
     if (::fsync(m_fd) != 0)
         return failWithSystemError();
     return true;
@@ -137,7 +158,7 @@ bool StateFile::flush()
 bool StateFile::close()
 {
     if (!isOpen())
-        return fail(reasons::notOpen);
+        return fail(FileError::NotOpen);
     const int fd = m_fd;
     m_fd = -1;
     // On Linux the descriptor is released even when close reports an error, so no retry.

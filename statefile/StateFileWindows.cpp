@@ -2,7 +2,6 @@
 // WriteFile of one byte, FlushFileBuffers.
 #include "StateFile.h"
 
-#include "StateFileReasons.h"
 #include "WideText.h"
 
 #ifndef NOMINMAX
@@ -16,38 +15,43 @@ namespace zorvak {
 
 namespace {
 
-const char* const sharedElsewhere = "Another program is using the file";
-const char* const invalidName = "The file name is not valid text";
-
 std::wstring wide(const std::u16string& text)
 {
     return {text.begin(), text.end()};
 }
 
-// Another program opened the file without sharing it, or locked a part of it.
-bool isInUse(DWORD code)
+// The reason a Windows error code stands for.
+FileError errorOf(DWORD code)
 {
-    return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
-}
-
-std::string systemMessage(DWORD code)
-{
-    if (isInUse(code))
-        return sharedElsewhere;
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::u16string text;
-    if (length != 0 && buffer != nullptr)
-        text.assign(buffer, buffer + length);
-    LocalFree(buffer);
-    while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r' || text.back() == u'.' ||
-                             text.back() == u' '))
-        text.pop_back();
-    if (text.empty())
-        return "Windows error " + std::to_string(code);
-    return toUtf8(text);
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+        return FileError::NotFound;
+    case ERROR_ACCESS_DENIED:
+        return FileError::AccessDenied;
+    case ERROR_SHARING_VIOLATION: // another program opened it without sharing it
+    case ERROR_LOCK_VIOLATION:    // or locked a part of it
+        return FileError::InUse;
+    case ERROR_HANDLE_EOF:
+        return FileError::EndOfFile;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return FileError::NoSpace;
+    case ERROR_WRITE_PROTECT:
+        return FileError::ReadOnlyDisk;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+        return FileError::NameNotValid;
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_GEN_FAILURE:
+        return FileError::DiskError;
+    default:
+        return FileError::Other;
+    }
 }
 
 // The name as CreateFileW takes it. A name of MAX_PATH characters or more is made absolute
@@ -101,7 +105,7 @@ OVERLAPPED at(std::uint64_t offset)
 bool StateFile::failWithSystemError()
 {
     const DWORD code = GetLastError();
-    return fail(systemMessage(code), isInUse(code));
+    return fail(errorOf(code), static_cast<long>(code));
 }
 
 bool StateFile::isOpen() const
@@ -115,10 +119,10 @@ bool StateFile::open(const std::string& path, Access access)
         close();
     const std::optional<std::u16string> utf16 = toUtf16(path);
     if (!utf16 || path.empty())
-        return fail(invalidName);
+        return fail(FileError::NameNotValid);
     const std::wstring name = systemName(wide(*utf16));
     if (name.rfind(L"\\\\.\\", 0) == 0)
-        return fail(reasons::notRegularFile); // the device namespace
+        return fail(FileError::NotRegularFile); // the device namespace
     // A save lets others read while it writes, but lets no other program write, rename or
     // delete it meanwhile. A read stands in the way of nothing the emulator does.
     const DWORD rights = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
@@ -131,14 +135,14 @@ bool StateFile::open(const std::string& path, Access access)
         const DWORD error = GetLastError();
         // Without backup semantics a folder cannot be opened, and Windows says "access denied".
         if (error == ERROR_ACCESS_DENIED && isFolder(name))
-            return fail(reasons::folder);
-        return fail(systemMessage(error), isInUse(error));
+            return fail(FileError::Folder, static_cast<long>(error));
+        return fail(errorOf(error), static_cast<long>(error));
     }
     LARGE_INTEGER length{};
     FileIdentity identity;
     if (!isRegularFile(handle, identity)) {
         CloseHandle(handle);
-        return fail(reasons::notRegularFile);
+        return fail(FileError::NotRegularFile);
     }
     if (!GetFileSizeEx(handle, &length)) {
         failWithSystemError();
@@ -154,36 +158,36 @@ bool StateFile::open(const std::string& path, Access access)
 bool StateFile::readByte(std::uint64_t offset, std::uint8_t& byte)
 {
     if (!isOpen())
-        return fail(reasons::notOpen);
+        return fail(FileError::NotOpen);
     OVERLAPPED position = at(offset);
     DWORD transferred = 0;
     if (!ReadFile(static_cast<HANDLE>(m_handle), &byte, 1, &transferred, &position)) {
         if (GetLastError() == ERROR_HANDLE_EOF)
-            return fail(reasons::endOfFile);
+            return fail(FileError::EndOfFile);
         return failWithSystemError();
     }
     if (transferred != 1)
-        return fail(reasons::endOfFile);
+        return fail(FileError::EndOfFile);
     return true;
 }
 
 bool StateFile::writeByte(std::uint64_t offset, std::uint8_t byte)
 {
     if (!isOpen())
-        return fail(reasons::notOpen);
+        return fail(FileError::NotOpen);
     OVERLAPPED position = at(offset);
     DWORD transferred = 0;
     if (!WriteFile(static_cast<HANDLE>(m_handle), &byte, 1, &transferred, &position))
         return failWithSystemError();
     if (transferred != 1)
-        return fail(reasons::notWritten);
+        return fail(FileError::NotWritten);
     return true;
 }
 
 bool StateFile::flush()
 {
     if (!isOpen())
-        return fail(reasons::notOpen);
+        return fail(FileError::NotOpen);
     if (!FlushFileBuffers(static_cast<HANDLE>(m_handle)))
         return failWithSystemError();
     return true;
@@ -192,7 +196,7 @@ bool StateFile::flush()
 bool StateFile::close()
 {
     if (!isOpen())
-        return fail(reasons::notOpen);
+        return fail(FileError::NotOpen);
     HANDLE handle = static_cast<HANDLE>(m_handle);
     m_handle = nullptr;
     if (!CloseHandle(handle))

@@ -378,7 +378,10 @@ void EditorTest::failedSaveIsReportedAndKeepsTheBoxes()
     QCOMPARE(editor.messages.size(), 1);
     QCOMPARE(editor.messages[0].icon, zorvak::MessageIcon::Warning);
     QCOMPARE(editor.messages[0].text, "Cannot write file " + native(stateA()) +
-                                          ":\nNo such file or directory. Nothing was saved.");
+                                          ":\nThere is no file of that name. Nothing was "
+                                          "saved. It was moved, renamed or deleted since it "
+                                          "was loaded: load it from where it is now, and save "
+                                          "again.");
     QVERIFY(editor.messages[0].pointerRestored);
     QCOMPARE(editor.texts(), typed);
     QVERIFY(!QFileInfo::exists(stateA()));
@@ -391,15 +394,15 @@ void EditorTest::writeFailingPartWayIsReported()
     EditorFixture editor(&file);
     editor.load(stateA());
     editor.setTexts(typed);
-    file.failAt(FailingByteFile::Step::Write, 5, "No space left on device");
+    file.failAt(FailingByteFile::Step::Write, 5, zorvak::FileError::NoSpace);
 
     editor.save();
 
     QCOMPARE(editor.messages.size(), 1);
     QCOMPARE(editor.messages[0].icon, zorvak::MessageIcon::Warning);
     QCOMPARE(editor.messages[0].text, "Cannot write file " + native(stateA()) +
-                                          ":\nNo space left on device. The file may be partly "
-                                          "written.");
+                                          ":\nThe disk is full. The file may be partly "
+                                          "written. Make room on the disk, and save again.");
     QVERIFY(editor.messages[0].pointerRestored);
     QCOMPARE(editor.texts(), typed);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);

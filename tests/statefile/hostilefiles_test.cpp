@@ -143,7 +143,7 @@ ReadOnlyRun runBoundByReadOnly(const ScratchFolder&, const fs::path& state, Read
     return run;
 }
 
-const char* const deniedText = "denied";
+const char* const deniedText = "You do not have permission to write to it";
 
 #else
 
@@ -205,7 +205,7 @@ ReadOnlyRun runBoundByReadOnly(const ScratchFolder& folder, const fs::path& stat
     return run;
 }
 
-const char* const deniedText = "Permission denied";
+const char* const deniedText = "You do not have permission to write to it";
 
 #endif
 

@@ -169,11 +169,9 @@ TEST_CASE("a missing file or a folder changes nothing, and the message says why"
     const struct {
         const char* name;
         const char* file;
-        std::vector<std::string> reasons; // the system's words; one of them
+        std::vector<std::string> reasons; // the editor's words for them
     } cases[] = {
-        {"missing",
-         "missing.zs1",
-         {"No such file or directory", "cannot find the file", "File not found"}},
+        {"missing", "missing.zs1", {"There is no file of that name"}},
         {"folder", "folder.zst", {"It is a folder"}},
     };
     for (const auto& c : cases) {
@@ -315,7 +313,9 @@ TEST_CASE("a load that fails at any step leaves every box as it was")
 
         CHECK(result.outcome == Outcome::Failed);
         CHECK(result.message ==
-              "Cannot read file " + f.stateName() + ":\nInput/output error (injected).");
+              "Cannot read file " + f.stateName() +
+                  ":\nThe disk reported an error. Check the disk, or copy the state to another "
+                  "one and load it from there.");
         CHECK(f.boxes.texts() == typedTexts);
         CHECK(f.boxes.busyDepth == 0);
         CHECK(!file.isOpen());
@@ -343,8 +343,9 @@ TEST_CASE("a save that fails at any step is reported, saying whether anything wa
 
         CHECK(result.outcome == Outcome::Failed);
         CHECK(result.message ==
-              "Cannot write file " + f.stateName() + ":\nInput/output error (injected). " +
-                  (anyWritten ? "The file may be partly written." : "Nothing was saved."));
+              "Cannot write file " + f.stateName() + ":\nThe disk reported an error. " +
+                  (anyWritten ? "The file may be partly written." : "Nothing was saved.") +
+                  " Check the disk, or copy the state to another one and load it from there.");
         CHECK(file.count("open") == opensBefore + 1); // no reload after a failure
         CHECK(f.boxes.texts() == typedTexts);
         CHECK(f.boxes.busyDepth == 0);
@@ -367,7 +368,7 @@ TEST_CASE_FIXTURE(ProcessFixture, "a save whose read-back fails is not reported 
 
     CHECK(result.outcome == Outcome::Failed);
     CHECK(result.message == "Cannot read back file " + stateName() +
-                                ":\nInput/output error (injected). The values were written, but "
+                                ":\nThe disk reported an error. The values were written, but "
                                 "they are not confirmed. Your values are still in the boxes: save "
                                 "again to write them.");
     CHECK(readWholeFile(statePath()) == makeState(typedFieldBytes()));
@@ -375,36 +376,86 @@ TEST_CASE_FIXTURE(ProcessFixture, "a save whose read-back fails is not reported 
     CHECK(boxes.busyDepth == 0);
 }
 
-TEST_CASE("a refusal says what to do where there is something to do")
+TEST_CASE("every reason a file fails for is named, with what helps, for a load and a save")
 {
-    const std::string wait = " Close it, or wait until it has finished, and ";
-    const std::string choose = " Choose a state that the emulator saved (.zst, .zs1 to .zs9).";
+    using zorvak::FileError;
+    const struct {
+        FileError error;
+        const char* load; // after "Cannot read file NAME:\n"
+        const char* save; // after "Cannot write file NAME:\n"
+    } cases[] = {
+        {FileError::NotFound,
+         "There is no file of that name. Check that it was not moved, renamed or deleted, and "
+         "load it from where it is now.",
+         "There is no file of that name. Nothing was saved. It was moved, renamed or deleted "
+         "since it was loaded: load it from where it is now, and save again."},
+        {FileError::AccessDenied,
+         "You do not have permission to read it. Check that you may read the file, or copy it "
+         "to a folder of your own.",
+         "You do not have permission to write to it. Nothing was saved. Make the file writable, "
+         "or copy it to a folder of your own, and save again."},
+        {FileError::Folder, "It is a folder. Choose a state file.",
+         "It is a folder. Nothing was saved. Choose a state file."},
+        {FileError::NotRegularFile, "It is not a regular file. Choose a state file.",
+         "It is not a regular file. Nothing was saved. Choose a state file."},
+        {FileError::InUse,
+         "Another program is using the file. Close it, or wait until it has finished, and load "
+         "it again.",
+         "Another program is using the file. Nothing was saved. Close it, or wait until it has "
+         "finished, and save again."},
+        {FileError::EndOfFile,
+         "The file ended before the byte that was to be read. Another program may be saving "
+         "it: wait until it has finished, and load it again.",
+         "The file ended before the byte that was to be read. Nothing was saved. Another "
+         "program may be saving it: wait until it has finished, and save again."},
+        {FileError::NoSpace, "The disk is full.",
+         "The disk is full. Nothing was saved. Make room on the disk, and save again."},
+        {FileError::ReadOnlyDisk, "It is on a disk that takes no changes.",
+         "It is on a disk that takes no changes. Nothing was saved. Copy it to a folder of your "
+         "own, and save again."},
+        {FileError::NameNotValid,
+         "The file name is not one the system takes. Choose the file again in the Open dialog.",
+         "The file name is not one the system takes. Nothing was saved. Choose the file again "
+         "in the Open dialog."},
+        {FileError::DiskError,
+         "The disk reported an error. Check the disk, or copy the state to another one and load "
+         "it from there.",
+         "The disk reported an error. Nothing was saved. Check the disk, or copy the state to "
+         "another one and load it from there."},
+        {FileError::NotWritten, "The byte could not be written.",
+         "The byte could not be written. Nothing was saved. Check the disk, and save again."},
+        {FileError::NotOpen, "The file is not open.", "The file is not open. Nothing was saved."},
+        {FileError::Other, "The system reported error 0.",
+         "The system reported error 0. Nothing was saved."},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(static_cast<int>(c.error));
+        ProcessFixture f;
+        writeWholeFile(f.statePath(), makeState(sampleFieldBytes()));
+        FailingByteFile file;
+        Process process(f.boxes, file);
+        REQUIRE(process.LoadState(f.stateName()).succeeded());
+        f.boxes.setTexts(typedTexts);
+
+        file.failAt(Step::Read, 3, c.error);
+        const Result load = process.LoadState(f.stateName());
+        file.failAt(Step::Open, 0, c.error);
+        const Result save = process.SaveState(f.stateName());
+
+        CHECK(load.message == "Cannot read file " + f.stateName() + ":\n" + c.load);
+        CHECK(save.message == "Cannot write file " + f.stateName() + ":\n" + c.save);
+    }
+}
+
+TEST_CASE("a state too short to hold every field is refused, saying what to do")
+{
     ProcessFixture f;
-    writeWholeFile(f.statePath(), makeState(sampleFieldBytes()));
     writeWholeFile(f.folder / "short.zs1", makeState(sampleFieldBytes(), 6000));
-    FailingByteFile file;
-    Process process(f.boxes, file);
-    REQUIRE(process.LoadState(f.stateName()).succeeded());
-
-    file.failAt(Step::Open, 0, "Another program is using the file", true);
-    const Result save = process.SaveState(f.stateName());
-    file.failAt(Step::Read, 3, "Another program is using the file", true);
-    const Result load = process.LoadState(f.stateName());
-    file.failAt(Step::Open, 0, "Input/output error", false);
-    const Result other = process.SaveState(f.stateName());
-    file.failAt(Step::None);
-    const Result tooShort = process.LoadState(nameOf(f.folder / "short.zs1"));
-
-    CHECK(save.message == "Cannot write file " + f.stateName() +
-                              ":\nAnother program is using the file. Nothing was saved." + wait +
-                              "save again.");
-    CHECK(load.message == "Cannot read file " + f.stateName() +
-                              ":\nAnother program is using the file." + wait + "load it again.");
-    CHECK(other.message ==
-          "Cannot write file " + f.stateName() + ":\nInput/output error. Nothing was saved.");
-    CHECK(tooShort.message.ends_with("only 6000 bytes long, and a Zorvak save state holds at "
-                                     "least 6998 bytes." +
-                                     choose));
+    const Result tooShort = Process(f.boxes, f.disk).LoadState(nameOf(f.folder / "short.zs1"));
+    CHECK(tooShort.message ==
+          "Cannot read file " + nameOf(f.folder / "short.zs1") +
+              ":\nIt is only 6000 bytes long, and a Zorvak save state holds at least 6998 bytes. "
+              "Choose a state that the emulator saved (.zst, .zs1 to .zs9).");
 }
 
 // Another program (the emulator) beside the editor: it writes the state while the editor
@@ -551,10 +602,8 @@ TEST_CASE("after a save that failed part-way, only another program's change is a
         int nth;
         bool oldByteIsUnchanged;
     } failures[] = {
-        {"field 0's own write", Step::Write, 0, true},
-        {"the sixth write", Step::Write, 5, false},
-        {"the last write", Step::Write, 16, false},
-        {"the flush", Step::Flush, 0, true},
+        {"field 0's own write", Step::Write, 0, true}, {"the sixth write", Step::Write, 5, false},
+        {"the last write", Step::Write, 16, false},    {"the flush", Step::Flush, 0, true},
         {"the close", Step::Close, 0, true},
     };
     enum class Then { Nothing, TypedAgain, TypedBack, OldByteWritten, ThirdByteWritten };

@@ -12,13 +12,12 @@ bool isCounted(FailingByteFile::Step step)
 
 } // namespace
 
-void FailingByteFile::failAt(Step step, int nth, std::string reason, bool inUse)
+void FailingByteFile::failAt(Step step, int nth, zorvak::FileError error)
 {
-    m_inUse = inUse;
     m_failStep = step;
     m_failNth = nth;
     m_opens = 0;
-    m_reason = std::move(reason);
+    m_error = error;
 }
 
 void FailingByteFile::runBefore(Step step, int nth, std::function<void()> action)
@@ -105,9 +104,4 @@ bool FailingByteFile::close()
 int FailingByteFile::count(const std::string& call) const
 {
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-}
-
-std::string FailingByteFile::errorString() const
-{
-    return m_failed ? m_reason : m_file.errorString();
 }

@@ -17,10 +17,8 @@ class FailingByteFile final : public zorvak::ByteFile {
 public:
     enum class Step { None, Open, Size, Identity, Read, Write, Flush, Close };
 
-    // `reason` is what errorString() then says, as the system would; `inUse`, whether the
-    // failure is another program holding the file.
-    void failAt(Step step, int nth = 0, std::string reason = "Input/output error (injected)",
-                bool inUse = false);
+    // `error` is the reason the file then reports, as the system would.
+    void failAt(Step step, int nth = 0, zorvak::FileError error = zorvak::FileError::DiskError);
     // Runs `action` once, just before that step; Step::None takes it away.
     void runBefore(Step step, int nth, std::function<void()> action);
 
@@ -32,8 +30,8 @@ public:
     bool flush() override;
     bool close() override;
     bool isOpen() const override { return m_file.isOpen(); }
-    std::string errorString() const override;
-    bool inUseElsewhere() const override { return m_failed ? m_inUse : m_file.inUseElsewhere(); }
+    zorvak::FileError error() const override { return m_failed ? m_error : m_file.error(); }
+    long systemError() const override { return m_failed ? 0 : m_file.systemError(); }
 
     // Every call, in order: "open", "size", "identity", "read", "write", "flush", "close".
     std::vector<std::string> calls;
@@ -50,8 +48,7 @@ private:
     int m_writes = 0;      // since the last open
     Step m_failStep = Step::None;
     int m_failNth = 0;
-    std::string m_reason;
-    bool m_inUse = false;
+    zorvak::FileError m_error = zorvak::FileError::None;
     bool m_failed = false;
     Step m_actionStep = Step::None;
     int m_actionNth = 0;

@@ -870,13 +870,14 @@ TEST_CASE("a save that fails is reported with the pointer restored, and the boxe
         writeWholeFile(state, makeState(sampleFieldBytes()));
         window.load(state);
         window.setTexts(typedTexts);
-        file.failAt(c.step, c.nth, "The disk is full");
+        file.failAt(c.step, c.nth, zorvak::FileError::NoSpace);
 
         window.save();
 
         REQUIRE(window.messages.size() == 1);
-        CHECK(window.messages[0].text ==
-              "Cannot write file " + nameOf(state) + ":\nThe disk is full. " + c.ending);
+        CHECK(window.messages[0].text == "Cannot write file " + nameOf(state) +
+                                             ":\nThe disk is full. " + c.ending +
+                                             " Make room on the disk, and save again.");
         CHECK(!window.messages[0].pointerBusy);
         CHECK(window.texts() == typedTexts);
         CHECK(GetCursor() != LoadCursorW(nullptr, IDC_WAIT));
