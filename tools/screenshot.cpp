@@ -1,30 +1,14 @@
-// Renders the editor with a sample state loaded into a PNG, for the README:
+// Renders the editor with the sample state loaded into a PNG, for the README:
 // zorvak-screenshot OUTPUT.png (run on the offscreen platform; scripts/screenshot.sh does).
 
+#include "SampleState.h"
 #include "frmEditor.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
-
-namespace {
-
-QByteArray sampleState()
-{
-    QByteArray state(270 * 1024, '\0');
-    const QByteArray header("ZSNES Save State File V0.6\x1a\x3c");
-    state.replace(0, header.size(), header);
-    const unsigned char values[zorvak::fieldCount] = {12, 30, 5, 0,  99, 3, 250, 64, 18,
-                                                      40, 7,  1, 36, 48, 9, 41,  3};
-    for (std::size_t i = 0; i < zorvak::fieldCount; ++i)
-        state[qsizetype(zorvak::fields[i].offset)] = char(values[i]);
-    return state;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -34,13 +18,13 @@ int main(int argc, char* argv[])
         return 2;
     }
     QTemporaryDir dir;
-    const QString statePath = dir.filePath(QStringLiteral("zorvak.zs1"));
-    QFile state(statePath);
-    if (!dir.isValid() || !state.open(QIODevice::WriteOnly) || state.write(sampleState()) < 0) {
-        std::fprintf(stderr, "cannot make the sample state\n");
+    const QString statePath = dir.filePath(QStringLiteral("sample.zst"));
+    const zorvak::SampleWrite sample =
+        zorvak::writeSampleState(QDir::toNativeSeparators(statePath).toStdString());
+    if (!dir.isValid() || !sample.written) {
+        std::fprintf(stderr, "cannot make the sample state: %s\n", sample.message.c_str());
         return 1;
     }
-    state.close();
 
     frmEditor editor;
     QString failure;

@@ -1,0 +1,138 @@
+// Where the seventeen values stand in a state file. The positions are written out here once
+// more, by hand, from the format's table, which counts positions from 1: each offset below,
+// counted from 0, is one less. No expectation comes from the code's own field table.
+
+#include "FakeBoxSet.h"
+#include "Process.h"
+#include "SampleState.h"
+#include "StateFile.h"
+#include "StateFixture.h"
+
+#include <doctest/doctest.h>
+
+#include <cstdint>
+#include <string>
+
+using zorvak::BoxId;
+using zorvak::BoxName;
+using zorvak::Process;
+
+namespace {
+
+struct Place {
+    const char* caption;
+    BoxId box;
+    std::uint64_t offset; // the table's position less one
+};
+
+const Place places[] = {
+    {"Remote Ammo #1", {BoxName::RA, 0}, 3612}, // position 3613, 0x0E1C
+    {"Remote Ammo #2", {BoxName::RA, 1}, 3613},
+    {"Remote Ammo #3", {BoxName::RA, 2}, 3614},
+    {"Remote Ammo #4", {BoxName::RA, 3}, 3615},
+    {"Remote Ammo #5", {BoxName::RA, 4}, 3616},
+    {"Remote Ammo #6", {BoxName::RA, 5}, 3617}, // position 3618
+    {"Gun Ammo #1", {BoxName::A, 0}, 3657},     // position 3658, 0x0E49
+    {"Gun Ammo #2", {BoxName::A, 1}, 3658},
+    {"Gun Ammo #3", {BoxName::A, 2}, 3659},
+    {"Gun Ammo #4", {BoxName::A, 3}, 3660},
+    {"Gun Ammo #5", {BoxName::A, 4}, 3661},
+    {"Gun Ammo #6", {BoxName::A, 5}, 3662},  // position 3663
+    {"Life Energy:", {BoxName::Life}, 3636}, // position 3637, 0x0E34
+    {"Power:", {BoxName::Power}, 3637},      // position 3638
+    {"Minutes:", {BoxName::Min}, 6996},      // position 6997, 0x1B54
+    {"Sec.:", {BoxName::Sec}, 6997},         // position 6998
+    {"Lives:", {BoxName::Lives}, 3648},      // position 3649, 0x0E40
+};
+
+// A state laid out by hand: 7000 bytes of 0xEE, and at each place the value given for it.
+std::string handMadeState(int firstValue)
+{
+    std::string state(7000, '\xEE');
+    int value = firstValue;
+    for (const Place& place : places)
+        state[place.offset] = static_cast<char>(value++);
+    return state;
+}
+
+} // namespace
+
+TEST_CASE("each value is read from its place, and saved there, and nowhere else")
+{
+    ScratchFolder folder;
+    const auto path = folder / "hand.zs1";
+    writeWholeFile(path, handMadeState(10)); // 10 to 26: within the meters' 0 to 48
+    FakeBoxSet boxes;
+    zorvak::StateFile disk;
+    Process process(boxes, disk);
+
+    REQUIRE(process.LoadState(nameOf(path)).succeeded());
+    int value = 10;
+    for (const Place& place : places) {
+        CAPTURE(place.caption);
+        CHECK(boxes.fake(place.box).text() == std::to_string(value++));
+    }
+
+    value = 30;
+    for (const Place& place : places)
+        boxes.fake(place.box).type(std::to_string(value++));
+    REQUIRE(process.SaveState(nameOf(path)).succeeded());
+    CHECK(readWholeFile(path) == handMadeState(30));
+}
+
+TEST_CASE("the sample state holds the values it promises, at their places")
+{
+    // The values the README's table gives for the sample.
+    const int promised[] = {3, 5, 2, 8, 1, 4, 120, 45, 30, 12, 60, 9, 40, 32, 12, 34, 3};
+    ScratchFolder folder;
+    const auto path = folder / "sample.zst";
+
+    const zorvak::SampleWrite first = zorvak::writeSampleState(nameOf(path));
+
+    REQUIRE_MESSAGE(first.written, first.message);
+    const std::string written = readWholeFile(path);
+    REQUIRE(written.size() == 6998);
+    std::size_t i = 0;
+    for (const Place& place : places) {
+        CAPTURE(place.caption);
+        CHECK(static_cast<std::uint8_t>(written[place.offset]) == promised[i++]);
+    }
+    CHECK(written.rfind("Zorvak Save State Editor sample state: for the editor only", 0) == 0);
+    CHECK(static_cast<std::uint8_t>(written[5000]) == 5000 % 256); // a plain count elsewhere
+
+    FakeBoxSet boxes;
+    zorvak::StateFile disk;
+    REQUIRE(Process(boxes, disk).LoadState(nameOf(path)).succeeded());
+    i = 0;
+    for (const Place& place : places) {
+        CAPTURE(place.caption);
+        CHECK(boxes.fake(place.box).text() == std::to_string(promised[i++]));
+    }
+
+    // A second run onto the same name is refused, and leaves the file as it was.
+    writeWholeFile(path, handMadeState(10)); // as if it were a real state
+    const zorvak::SampleWrite second = zorvak::writeSampleState(nameOf(path));
+    CHECK(!second.written);
+    CHECK_MESSAGE(second.message.find("exists already") != std::string::npos, second.message);
+    CHECK(readWholeFile(path) == handMadeState(10));
+}
+
+TEST_CASE("the sample is written only under a name the Open dialog shows")
+{
+    ScratchFolder folder;
+    const struct {
+        const char* name;
+        bool taken;
+    } names[] = {
+        {"sample.zst", true}, {"sample.zs1", true},  {"sample.zs9", true},
+        {"SAMPLE.ZST", true}, {"sample.zs0", false}, {"sample.zsa", false},
+        {"sample", false},    {"sample.txt", false}, {"sample.zst.txt", false},
+    };
+    for (const auto& n : names) {
+        CAPTURE(n.name);
+        const zorvak::SampleWrite result = zorvak::writeSampleState(nameOf(folder / n.name));
+        CHECK(result.written == n.taken);
+        if (!n.taken)
+            CHECK(result.message.find(".zst, or .zs1 to .zs9") != std::string::npos);
+    }
+}
