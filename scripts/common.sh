@@ -147,6 +147,15 @@ project_version() {
     sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' "$ROOT/CMakeLists.txt" | head -n 1
 }
 
+# The tree scripts/run.sh and scripts/sample-state.sh build in: the editor and its tools only,
+# no test and no benchmark, in a folder of its own, so that neither they nor scripts/test.sh
+# (build, build-asan) ever rebuild the other's work.
+RUN_BUILD="$ROOT/build-run"
+configure_run_build() {
+    cmake -S "$ROOT" -B "$RUN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVAK_BUILD_TESTS=OFF \
+        -DZORVAK_BUILD_BENCH=OFF >/dev/null
+}
+
 # The Windows editor's build tree, cross-built with MinGW-w64 in Release.
 WINDOWS_BUILD="$ROOT/build-windows"
 configure_windows() {

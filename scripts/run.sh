@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the editor when needed and starts it.
+# Builds the editor when needed, and nothing else, and starts it.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -11,5 +11,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 
 ensure_prerequisites
-configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-exec "$ROOT/build/window-qt/zorvak-editor" "$@"
+configure_run_build
+cmake --build "$RUN_BUILD" -j "$JOBS" --target zorvak-editor-qt
+exec "$RUN_BUILD/window-qt/zorvak-editor" "$@"

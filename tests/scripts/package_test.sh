@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package and inspects it: lintian finds no error or warning, the editor is
-# hardened as Debian's packages are, its dependencies come from the binary, it unpacks into a
-# scratch root with everything the install places, and a second build gives the same package.
-# Usage: package_test.sh BUILD_DIR APP_ID
+# Makes the Debian package with scripts/package.sh, as the README says, and inspects it: lintian
+# finds no error or warning, the editor is hardened as Debian's packages are, its dependencies
+# come from the binary, it unpacks into a scratch root with everything the install places, and
+# a second build from another clean folder gives the same package, byte for byte.
+# Usage: package_test.sh SOURCE_DIR APP_ID
 set -euo pipefail
-build_dir="$1"
+source_dir="$1"
 app_id="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -14,13 +15,9 @@ require_tools cpack dpkg-deb dpkg-shlibdeps file desktop-file-validate appstream
     readelf python3
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-make_package() {
-    mkdir -p "$work/$1"
-    (cd "$work/$1" && cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/$1" >/dev/null)
-    ls "$work/$1"/*.deb
-}
-deb="$(make_package first)"
+deb="$("$source_dir/scripts/package.sh" "$work/first" | tail -n 1)"
 [ -f "$deb" ] || fail "no package was made"
+build_dir="$work/first"
 
 # Debian's own checker: no error and no warning. (Infos may stay: .comment is the compiler's
 # name, and no fortified function appears where every call's size is known or unknowable.)
@@ -57,10 +54,11 @@ for c in sources:
     assert not missing, f"{c['file']} was compiled without {missing}"
 PY
 
-# Built again, later: the same package, byte for byte.
+# Built again, later, from nothing, in another folder: the same package, byte for byte.
 sleep 1
-[ "$(make_package second | xargs cat | sha256sum)" = "$(sha256sum <"$deb")" ] ||
-    fail "a second build of the package differs from the first"
+again="$("$source_dir/scripts/package.sh" "$work/second/elsewhere" | tail -n 1)"
+[ "$(basename "$again")" = "$(basename "$deb")" ] || fail "the second build made $again"
+cmp -s "$deb" "$again" || fail "a second build of the package differs from the first"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Writes a sample state to try the editor on, into a new file:
+#   scripts/sample-state.sh FILE.zst      (or .zs1 to .zs9; an existing file is never written over)
+# The sample is for the editor only: the emulator cannot load it.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+if [ $# -ne 1 ]; then
+    echo "Usage: scripts/sample-state.sh FILE.zst" >&2
+    exit 2
+fi
+ensure_prerequisites
+configure_run_build
+cmake --build "$RUN_BUILD" -j "$JOBS" --target zorvak-sample-state >/dev/null
+exec "$RUN_BUILD/tools/zorvak-sample-state" "$1"
