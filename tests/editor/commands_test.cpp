@@ -144,7 +144,7 @@ TEST_CASE("the Open dialog starts in the folder of a path")
         {"zorvak.zs1", ""},
     };
     for (const auto& c : cases) {
-        CAPTURE(c.path);
+        CAPTURE(std::string(c.path));
         CHECK(folderOf(c.path) == c.folder);
     }
 }

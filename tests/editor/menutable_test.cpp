@@ -45,7 +45,7 @@ TEST_CASE("Load and Save have their Ctrl shortcuts, and nothing else has one")
         {"mnuFileSep", ""}, {"mnuFileExit", ""},       {"mnuFileAbout", ""},
     };
     for (const auto& c : cases) {
-        CAPTURE(c.name);
+        CAPTURE(std::string(c.name));
         REQUIRE(menuIndex(c.name) < menuTable.size());
         CHECK(shortcutText(menuTable[menuIndex(c.name)]) == c.shortcut);
     }

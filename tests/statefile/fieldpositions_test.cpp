@@ -69,7 +69,7 @@ TEST_CASE("each value is read from its place, and saved there, and nowhere else"
     REQUIRE(process.LoadState(nameOf(path)).succeeded());
     int value = 10;
     for (const Place& place : places) {
-        CAPTURE(place.caption);
+        CAPTURE(std::string(place.caption));
         CHECK(boxes.fake(place.box).text() == std::to_string(value++));
     }
 
@@ -94,7 +94,7 @@ TEST_CASE("the sample state holds the values it promises, at their places")
     REQUIRE(written.size() == 6998);
     std::size_t i = 0;
     for (const Place& place : places) {
-        CAPTURE(place.caption);
+        CAPTURE(std::string(place.caption));
         CHECK(static_cast<std::uint8_t>(written[place.offset]) == promised[i++]);
     }
     CHECK(written.rfind("Zorvak Save State Editor sample state: for the editor only", 0) == 0);
@@ -105,7 +105,7 @@ TEST_CASE("the sample state holds the values it promises, at their places")
     REQUIRE(Process(boxes, disk).LoadState(nameOf(path)).succeeded());
     i = 0;
     for (const Place& place : places) {
-        CAPTURE(place.caption);
+        CAPTURE(std::string(place.caption));
         CHECK(boxes.fake(place.box).text() == std::to_string(promised[i++]));
     }
 
@@ -124,12 +124,14 @@ TEST_CASE("the sample is written only under a name the Open dialog shows")
         const char* name;
         bool taken;
     } names[] = {
-        {"sample.zst", true}, {"sample.zs1", true},  {"sample.zs9", true},
-        {"SAMPLE.ZST", true}, {"sample.zs0", false}, {"sample.zsa", false},
-        {"sample", false},    {"sample.txt", false}, {"sample.zst.txt", false},
+        // clang-format off
+        {"a.zst", true},  {"b.zs1", true},  {"c.zs9", true},  {"D.ZST", true},
+        {"e.zs0", false}, {"f.zsa", false}, {"g", false},      {"h.txt", false},
+        {"i.zst.txt", false},
+        // clang-format on
     };
     for (const auto& n : names) {
-        CAPTURE(n.name);
+        CAPTURE(std::string(n.name));
         const zorvak::SampleWrite result = zorvak::writeSampleState(nameOf(folder / n.name));
         CHECK(result.written == n.taken);
         if (!n.taken)
