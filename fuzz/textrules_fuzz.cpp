@@ -1,5 +1,5 @@
 // Checks the text rules on any text, against what they must always give: plain decimal text
-// against the standard library's own reading of it, and any text for what a meter box holds.
+// against the C library's strtod, and any text for what a meter box holds.
 // The input is copied to a buffer of exactly its size, so AddressSanitizer stops any reading
 // past the end of the text.
 
@@ -7,8 +7,8 @@
 #include "TextBox.h"
 #include "TextRules.h"
 
+#include <cerrno>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
+#include <locale.h>
 
 namespace {
 
@@ -91,31 +91,31 @@ std::size_t wholeDigits(std::string_view text)
     return count;
 }
 
-// Plain decimal text read by the standard library, the reading the rules must agree with,
-// and the byte it stands for: rounded to the nearest whole number, halves to even (the
-// default rounding of the floating point unit), kept only from 0 to 255.
+// Plain decimal text read by the C library's strtod in the C locale (a reading made another
+// way than the rules' own), and the byte it stands for: rounded to the nearest whole number,
+// halves to even (the default rounding of the floating point unit), kept only from 0 to 255.
 void checkAgainstTheStandardReading(const std::string& text)
 {
-    std::string_view digits = text;
-    if (digits.front() == '+')
-        digits.remove_prefix(1); // from_chars takes no plus sign
-    double expected = 0.0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(),
-                                              expected, std::chars_format::fixed);
-    require(end == digits.data() + digits.size(), "from_chars stopped inside plain decimal text",
-            text);
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    char* end = nullptr;
+    errno = 0;
+    double expected = strtod_l(text.c_str(), &end, cLocale);
+    const bool outOfRange = errno == ERANGE;
+    require(end == text.c_str() + text.size(), "strtod stopped inside plain decimal text", text);
     const double reading = zorvak::leadingNumber(text);
-    if (error == std::errc::result_out_of_range) {
+    if (outOfRange) {
+        std::string_view digits = text;
+        if (digits.front() == '+' || digits.front() == '-')
+            digits.remove_prefix(1);
         if (wholeDigits(digits) > 300) {
-            require(std::isinf(reading) && std::signbit(reading) == (digits.front() == '-'),
+            require(std::isinf(reading) && std::signbit(reading) == (text.front() == '-'),
                     "a number too large for a double is not infinity with its sign", text);
         } else {
             require(std::fabs(reading) <= DBL_MIN, "a number too small reads as something", text);
         }
         expected = reading; // what the rules do with such a number is checked above
     } else {
-        require(error == std::errc(), "from_chars refused plain decimal text", text);
-        require(reading == expected, "plain decimal text read otherwise than from_chars", text);
+        require(reading == expected, "plain decimal text read otherwise than strtod", text);
     }
 
     const double rounded = std::nearbyint(expected);
