@@ -202,8 +202,21 @@ prepare_wine_prefix() {
         fi
         WINEPREFIX="$prefix" wineserver -w
     fi
+    keep_wine_prefix_to_itself "$prefix"
     WINEPREFIX="$prefix" wineserver -p || true
     WINEPREFIX="$prefix" wine wineboot >/dev/null 2>&1 </dev/null
+}
+
+# Wine links a new prefix's Documents, Desktop and the like to the home folder of whoever runs
+# it. A test prefix gets folders of its own instead, so that nothing a test runs (an
+# uninstaller removing a folder, a dialog) can ever reach the real home.
+keep_wine_prefix_to_itself() {
+    local link
+    [ -d "$1/drive_c/users" ] || return 0
+    while IFS= read -r -d '' link; do
+        rm -f "$link"
+        mkdir -p "$link"
+    done < <(find "$1/drive_c/users" -type l -print0)
 }
 
 stop_wine_prefix() {

@@ -32,7 +32,10 @@ windows_folder='C:\Games\Zorvak'
 link="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Zorvak Save State Editor.lnk"
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 key="$uninstall\\ZorvakSaveStateEditor"
-documents="$(winepath -u "$(wine cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')")"
+# A state where a person keeps them: in their Documents, where the Open dialog starts.
+profile="$(winepath -u "$(wine cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')")"
+documents="$profile/Documents/Zorvak"
+[ ! -L "$profile/Documents" ] || fail "the prefix's Documents leads out of it"
 state="$documents/zorvak.zs1"
 mkdir -p "$documents"
 head -c 276480 /dev/urandom >"$state"
@@ -110,11 +113,17 @@ wait "$holder" || fail "the mark holder did not end when told"
 
 # Now the uninstall removes the chosen folder and the entry.
 wine "$windows_folder\\Uninstall.exe" /S
-# The uninstaller runs on from a copy of itself; give it time to finish, on a busy machine too.
+# The uninstaller runs on from a copy of itself (Un_A.exe in a folder of its own); everything
+# below is checked once the folder has gone and that copy has ended, on a busy machine too.
 for _ in $(seq 1 300); do
     [ -e "$folder" ] || break
     sleep 0.2
 done
+for _ in $(seq 1 600); do
+    pgrep -f 'Un_[A-Z]\.exe' >/dev/null || break
+    sleep 0.2
+done
+! pgrep -f 'Un_[A-Z]\.exe' >/dev/null || fail "the uninstaller did not end within two minutes"
 [ ! -e "$folder" ] || fail "the install folder is left behind: $(ls -A "$folder")"
 [ ! -e "$link" ] || fail "the Start menu entry is left behind"
 ! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstall entry is left behind"
