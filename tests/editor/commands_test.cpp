@@ -1,6 +1,7 @@
 #include "EditorCommands.h"
 #include "FailingByteFile.h"
 #include "FakeEditorWindow.h"
+#include "MeterBox.h"
 #include "OpenDialogDouble.h"
 #include "StateFixture.h"
 
@@ -81,10 +82,16 @@ TEST_CASE_FIXTURE(CommandsFixture, "Load offers state files and remembers a file
     CHECK(boxes.texts() == textsOf(sampleFieldBytes()));
     CHECK(commands.stateFileName() == nameOf(state));
 
+    boxes.setTexts(typedTexts);
     commands.load(); // cancelled: starts in the folder of the file that loaded
     REQUIRE(questions.size() == 2);
     CHECK(questions[1].folder == nameOf(folder.path()));
     CHECK(commands.stateFileName() == nameOf(state));
+    CHECK(boxes.texts() == typedTexts); // a cancelled Load changes no box
+
+    commands.save(); // still to the file that loaded
+    CHECK(readWholeFile(state) == makeState(typedFieldBytes()));
+    CHECK(messages.empty());
 }
 
 TEST_CASE_FIXTURE(CommandsFixture, "Save before any load does nothing and says nothing")
@@ -117,6 +124,36 @@ TEST_CASE_FIXTURE(CommandsFixture,
     commands.save();
     CHECK(readWholeFile(first) == makeState(typedFieldBytes()));
     CHECK(readWholeFile(tooShort) == makeState(sampleFieldBytes(), 100));
+}
+
+TEST_CASE_FIXTURE(CommandsFixture, "a meter byte above 48 shows 48, and the next save writes 48")
+{
+    // The boxes of Life Energy and Power hold their text within 0 to 48, as the window's do.
+    class NoBar final : public MeterBar {
+    public:
+        void setMeterPosition(int) override {}
+    } bar;
+    MeterBox life(boxes.fake({BoxName::Life}), bar);
+    MeterBox power(boxes.fake({BoxName::Power}), bar);
+    boxes.fake({BoxName::Life}).onChange = [&] { life.changed(); };
+    boxes.fake({BoxName::Power}).onChange = [&] { power.changed(); };
+    FieldBytes bytes = sampleFieldBytes();
+    bytes[12] = 60;
+    bytes[13] = 200;
+    const auto state = folder / "state.zs1";
+    writeWholeFile(state, makeState(bytes));
+
+    load(state);
+    CHECK(boxes.fake({BoxName::Life}).text() == "48");
+    CHECK(boxes.fake({BoxName::Power}).text() == "48");
+    CHECK(readWholeFile(state) == makeState(bytes)); // the load only reads
+
+    commands.save(); // nothing typed
+    FieldBytes expected = bytes;
+    expected[12] = 48;
+    expected[13] = 48;
+    CHECK(readWholeFile(state) == makeState(expected));
+    CHECK(messages.empty());
 }
 
 TEST_CASE_FIXTURE(CommandsFixture, "About shows four lines with the information icon")

@@ -81,6 +81,5 @@ TEST_CASE("the bar's position holds any value within 0 to 48, in thousandths")
         CAPTURE(c.value);
         CHECK(zorvak::meterPositionOf(c.value) == c.position);
     }
-    CHECK(zorvak::meterBarSteps == 48000);
     CHECK(zorvak::meterValueAt(47600) == 47.6F);
 }

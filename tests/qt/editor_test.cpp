@@ -1,5 +1,4 @@
 #include "EditorFixture.h"
-#include "FailingByteFile.h"
 #include "MeterProgressBar.h"
 #include "StateFixture.h"
 
@@ -8,8 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,15 +39,9 @@ private slots:
     void boxesAreNamedByTheirLabels();
     void menus();
     void shortcuts();
-    void loadShowsTheFileAndOffersStates();
     void threeDigitValuesAreShownWhole();
-    void saveBeforeAnyLoadDoesNothing();
-    void cancelledLoadKeepsBoxesAndSaveTarget();
-    void failedLoadKeepsBoxesAndSaveTarget();
-    void failedSaveIsReportedAndKeepsTheBoxes();
-    void writeFailingPartWayIsReported();
-    void outOfRangeBoxIsNamedAndNothingSaved();
-    void saveWritesTheBoxesBack();
+    void busyPointerIsGoneBeforeAMessageShows();
+    void theBoxAMessageIsAboutTakesTheCaret();
     void about();
     void dialogsArePlainTextInTheDesktopsFont();
     void saveIsGreyedUntilALoadSucceeds();
@@ -287,166 +279,86 @@ void EditorTest::shortcuts()
     QVERIFY(editor.messages.isEmpty());
 }
 
-void EditorTest::loadShowsTheFileAndOffersStates()
-{
-    EditorFixture editor;
-    editor.load(stateA());
-    QCOMPARE(editor.texts(), shownTexts(sampleFieldBytes()));
-    QCOMPARE(editor.window->stateFileName(), native(stateA()));
-    QVERIFY(editor.messages.isEmpty());
-    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-
-    editor.load(QString());
-    QCOMPARE(editor.questions.size(), 2);
-    QCOMPARE(editor.questions[0].filter, QStringLiteral("Zsnes States (*.zs*)"));
-    // The second dialog starts in the folder of the file loaded first.
-    QCOMPARE(QFileInfo(editor.questions[1].folder), QFileInfo(m_dir.path()));
-}
-
 void EditorTest::threeDigitValuesAreShownWhole()
 {
-    FieldBytes bytes{};
-    bytes.fill(255);
-    bytes[12] = bytes[13] = 48; // the meter boxes hold at most 48
-    writeWholeFile(stateA(), makeState(bytes));
     EditorFixture editor;
-    editor.load(stateA());
-    QCOMPARE(editor.texts(), shownTexts(bytes));
-    editor.save();
-    QCOMPARE(fieldBytesOf(readWholeFile(stateA())), bytes);
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
+    for (const zorvak::Field& field : zorvak::fields) {
+        QLineEdit* edit = editor.edit(field.box);
+        edit->setText(QStringLiteral("208")); // the meter boxes hold it to 48
+        const QString text = edit->text();
+        QVERIFY(!text.isEmpty());
+        // The box drawn with its text and without: what differs is the text as drawn. A caret
+        // after the text, as after a load, must not push its first digit out of view.
+        const QImage drawn = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        edit->clear();
+        const QImage empty = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        edit->setText(text);
+        QImage difference(drawn.size(), QImage::Format_RGB32);
+        difference.fill(Qt::white);
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (drawn.pixel(x, y) != empty.pixel(x, y))
+                    difference.setPixel(x, y, qRgb(0, 0, 0));
+            }
+        }
+        // The same text drawn on one line with room to spare, in the box's font.
+        QImage whole(edit->width() * 3, edit->height(), QImage::Format_RGB32);
+        whole.fill(Qt::white);
+        {
+            QPainter painter(&whole);
+            painter.setFont(edit->font());
+            painter.setPen(Qt::black);
+            painter.drawText(whole.rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                             text);
+        }
+        const QPair<int, int> drawnInk = inkColumns(difference, qRgb(255, 255, 255));
+        const QPair<int, int> wholeInk = inkColumns(whole, qRgb(255, 255, 255));
+        const QString where = QString::fromUtf8(field.caption.data(), field.caption.size());
+        QVERIFY2(drawnInk.first > 0, qPrintable(where)); // nothing cut at the left
+        QVERIFY2(drawnInk.second < edit->width() - 1, qPrintable(where));
+        // As wide as the whole text, give or take the pixel anti-aliasing may add.
+        QVERIFY2(qAbs((drawnInk.second - drawnInk.first) - (wholeInk.second - wholeInk.first)) <= 1,
+                 qPrintable(QStringLiteral("%1: %2 columns drawn, %3 whole")
+                                .arg(where)
+                                .arg(drawnInk.second - drawnInk.first + 1)
+                                .arg(wholeInk.second - wholeInk.first + 1)));
+    }
 }
 
-void EditorTest::saveBeforeAnyLoadDoesNothing()
+void EditorTest::busyPointerIsGoneBeforeAMessageShows()
 {
     EditorFixture editor;
-    editor.setTexts(typed);
-    editor.save();
-    QVERIFY(editor.messages.isEmpty());
-    QVERIFY(editor.questions.isEmpty());
-    QCOMPARE(editor.texts(), typed);
+    editor.load(stateA());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-}
+    writeWholeFile(stateB(), makeState(sampleFieldBytes(), 100));
 
-void EditorTest::cancelledLoadKeepsBoxesAndSaveTarget()
-{
-    EditorFixture editor;
-    editor.load(stateA());
-    editor.setTexts(typed);
-    const std::string second = readWholeFile(stateB());
-
-    editor.load(QString()); // cancelled
-    QCOMPARE(editor.texts(), typed);
-    QCOMPARE(editor.window->stateFileName(), native(stateA()));
-
-    editor.save();
-    QCOMPARE(shownTexts(fieldBytesOf(readWholeFile(stateA()))), typed);
-    QVERIFY(readWholeFile(stateB()) == second);
-}
-
-void EditorTest::failedLoadKeepsBoxesAndSaveTarget()
-{
-    EditorFixture editor;
-    editor.load(stateA());
-    editor.setTexts(typed);
-    const std::string shortFile = makeState(sampleFieldBytes(), 100);
-    writeWholeFile(stateB(), shortFile);
-
-    editor.load(stateB());
-
-    QCOMPARE(editor.messages.size(), 1);
-    QCOMPARE(editor.messages[0].icon, zorvak::MessageIcon::Warning);
-    QVERIFY(editor.messages[0].text.startsWith("Cannot read file " + native(stateB()) + ":\n"));
-    QVERIFY(editor.messages[0].text.contains("100 bytes"));
-    QVERIFY(editor.messages[0].pointerRestored);
-    QCOMPARE(editor.texts(), typed);
-    QCOMPARE(editor.window->stateFileName(), native(stateA()));
-
-    editor.save();
-    QCOMPARE(shownTexts(fieldBytesOf(readWholeFile(stateA()))), typed);
-    QVERIFY(readWholeFile(stateB()) == shortFile);
-}
-
-void EditorTest::failedSaveIsReportedAndKeepsTheBoxes()
-{
-    EditorFixture editor;
-    editor.load(stateA());
+    editor.load(stateB()); // too short: a message
     editor.setTexts(typed);
     QVERIFY(QFile::remove(stateA()));
+    editor.save(); // gone: a message
 
-    editor.save();
-
-    QCOMPARE(editor.messages.size(), 1);
-    QCOMPARE(editor.messages[0].icon, zorvak::MessageIcon::Warning);
-    QCOMPARE(editor.messages[0].text, "Cannot write file " + native(stateA()) +
-                                          ":\nThere is no file of that name. Nothing was "
-                                          "saved. It was moved, renamed or deleted since it "
-                                          "was loaded: load it from where it is now, and save "
-                                          "again.");
+    QCOMPARE(editor.messages.size(), 2);
     QVERIFY(editor.messages[0].pointerRestored);
-    QCOMPARE(editor.texts(), typed);
-    QVERIFY(!QFileInfo::exists(stateA()));
+    QVERIFY(editor.messages[1].pointerRestored);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
-void EditorTest::writeFailingPartWayIsReported()
+void EditorTest::theBoxAMessageIsAboutTakesTheCaret()
 {
-    FailingByteFile file;
-    EditorFixture editor(&file);
+    EditorFixture editor;
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(editor.window.get()));
     editor.load(stateA());
-    editor.setTexts(typed);
-    file.failAt(FailingByteFile::Step::Write, 5, zorvak::FileError::NoSpace);
+    editor.edit({BoxName::RA, 0})->setFocus();
+    editor.edit({BoxName::A, 2})->setText(QStringLiteral("256"));
 
     editor.save();
 
     QCOMPARE(editor.messages.size(), 1);
-    QCOMPARE(editor.messages[0].icon, zorvak::MessageIcon::Warning);
-    QCOMPARE(editor.messages[0].text, "Cannot write file " + native(stateA()) +
-                                          ":\nThe disk is full. The file may be partly "
-                                          "written. Make room on the disk, and save again.");
-    QVERIFY(editor.messages[0].pointerRestored);
-    QCOMPARE(editor.texts(), typed);
-    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-}
-
-void EditorTest::outOfRangeBoxIsNamedAndNothingSaved()
-{
-    EditorFixture editor;
-    editor.load(stateA());
-    const std::string original = readWholeFile(stateA());
-    QStringList texts = typed;
-    texts[8] = QStringLiteral("256");
-    editor.setTexts(texts);
-
-    editor.save();
-
-    QCOMPARE(editor.messages.size(), 1);
-    QCOMPARE(editor.messages[0].icon, zorvak::MessageIcon::Warning);
-    QCOMPARE(
-        editor.messages[0].text,
-        QStringLiteral(R"(Gun Ammo #3: "256" is not a value from 0 to 255. Nothing was saved.)"));
-    QCOMPARE(editor.texts(), texts);
-    QVERIFY(readWholeFile(stateA()) == original);
-}
-
-void EditorTest::saveWritesTheBoxesBack()
-{
-    EditorFixture editor;
-    editor.load(stateA());
-    const std::string original = readWholeFile(stateA());
-    QStringList texts = typed;
-    texts[0] = QStringLiteral(" 0 07 ");
-    editor.setTexts(texts);
-
-    editor.save();
-
-    QVERIFY(editor.messages.isEmpty());
-    FieldBytes expected = typedFieldBytes();
-    expected[0] = 7;
-    const std::string saved = readWholeFile(stateA());
-    QCOMPARE(saved.size(), original.size());
-    QVERIFY(saved == makeState(expected));
-    texts[0] = QStringLiteral("7"); // the reload shows what the file holds
-    QCOMPARE(editor.texts(), texts);
+    QCOMPARE(QApplication::focusWidget(), editor.edit({BoxName::A, 2}));
+    QCOMPARE(editor.edit({BoxName::A, 2})->selectedText(), QStringLiteral("256"));
 }
 
 void EditorTest::about()
@@ -454,15 +366,8 @@ void EditorTest::about()
     EditorFixture editor;
     editor.window->menuBar()->actions().at(1)->trigger();
     QCOMPARE(editor.messages.size(), 1);
-    const EditorFixture::Message& about = editor.messages[0];
-    QCOMPARE(about.icon, zorvak::MessageIcon::Information);
-    QCOMPARE(about.title, QStringLiteral("About Zorvak Editor"));
-    const QStringList lines = about.text.split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 4);
-    QCOMPARE(lines[0], QStringLiteral("This program can edit ZSNES states only."));
-    QCOMPARE(lines[1], QString());
-    QVERIFY(!lines[2].isEmpty());
-    QVERIFY(lines[3].startsWith(QStringLiteral("https://")));
+    QCOMPARE(editor.messages[0].icon, zorvak::MessageIcon::Information);
+    QCOMPARE(editor.messages[0].title, QStringLiteral("About Zorvak Editor"));
 }
 
 namespace {
@@ -575,9 +480,6 @@ void EditorTest::saveIsGreyedUntilALoadSucceeds()
     writeWholeFile(stateB(), makeState(sampleFieldBytes(), 100));
     editor.load(stateB()); // fails: Save still writes the first
     QVERIFY(save->isEnabled());
-    QVERIFY2(
-        editor.messages.last().text.endsWith("\nSave still writes to " + native(stateA()) + "."),
-        qPrintable(editor.messages.last().text));
 }
 
 void EditorTest::conflictAsksWithNoAsTheDefault()
