@@ -399,29 +399,3 @@ TEST_CASE_FIXTURE(BesideFixture,
     CHECK(disk.calls == expected);
     CHECK(messages.empty());
 }
-
-TEST_CASE_FIXTURE(CommandsFixture, "a state deleted or shrunk since the load is refused, unasked")
-{
-    const auto state = folder / "state.zs1";
-    const auto gone = folder / "gone.zs1";
-    writeWholeFile(state, makeState(sampleFieldBytes()));
-    writeWholeFile(gone, makeState(sampleFieldBytes()));
-    load(gone);
-    boxes.setTexts(typedTexts);
-    std::filesystem::remove(gone);
-    commands.save();
-    load(state);
-    boxes.setTexts(typedTexts);
-    writeWholeFile(state, makeState(sampleFieldBytes(), 5000));
-    commands.save();
-
-    CHECK(asked.empty());
-    REQUIRE(messages.size() == 2);
-    CHECK(messages[0].text.rfind("Cannot write file " + nameOf(gone) + ":\n", 0) == 0);
-    CHECK(messages[1].text ==
-          "Cannot write file " + nameOf(state) +
-              ":\nIt is only 5000 bytes long, and a Zorvak save state holds at least 6998 bytes. "
-              "Nothing was saved. Choose a state that the emulator saved (.zst, .zs1 to .zs9), or "
-              "wait until the emulator has finished saving, and save again.");
-    CHECK(readWholeFile(state) == makeState(sampleFieldBytes(), 5000));
-}

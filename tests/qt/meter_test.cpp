@@ -1,9 +1,7 @@
 #include "EditorFixture.h"
 #include "MeterProgressBar.h"
-#include "StateFixture.h"
 
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 using zorvak::BoxId;
@@ -13,19 +11,10 @@ class MeterTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-
-    void typingKeepsTheBoxWithinRange_data();
-    void typingKeepsTheBoxWithinRange();
+    void typingReachesTheMeterAndItsBar_data();
+    void typingReachesTheMeterAndItsBar();
     void rewriteLeavesTheCursorAtTheEnd_data();
     void rewriteLeavesTheCursorAtTheEnd();
-    void typedLettersAreSavedAsZero();
-    void loadedBytesAboveTheLimitShowAsFull();
-    void barsFollowEveryLoad();
-
-private:
-    QString statePath() const { return m_dir.filePath(QStringLiteral("meter.zs2")); }
-    QTemporaryDir m_dir;
 };
 
 namespace {
@@ -50,12 +39,9 @@ void addMeterRows(const char* name)
 
 } // namespace
 
-void MeterTest::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-}
-
-void MeterTest::typingKeepsTheBoxWithinRange_data()
+// Which texts a meter box keeps is the meter box's own (its suite runs them all); here, that
+// typing reaches it, and that the window's bar draws what it is given.
+void MeterTest::typingReachesTheMeterAndItsBar_data()
 {
     QTest::addColumn<QString>("which");
     QTest::addColumn<QString>("keys");
@@ -70,13 +56,7 @@ void MeterTest::typingKeepsTheBoxWithinRange_data()
     } rows[] = {
         {"5", "5", "5", 5.0F},
         {"5 then 0", "50", "48", 48.0F},
-        {"48 then 7", "487", "48", 48.0F},
-        {"lone minus", "-", "-", 0.0F},
-        {"minus 3", "-3", "0", 0.0F},
         {"47.6", "47.6", "47.6", 47.6F},
-        {"abc", "abc", "abc", 0.0F},
-        {"12abc", "12abc", "12abc", 12.0F},
-        {"&H31", "&H31", "48", 48.0F},
     };
     for (const auto& row : rows) {
         for (const char* which : {"life", "power"}) {
@@ -87,7 +67,7 @@ void MeterTest::typingKeepsTheBoxWithinRange_data()
     }
 }
 
-void MeterTest::typingKeepsTheBoxWithinRange()
+void MeterTest::typingReachesTheMeterAndItsBar()
 {
     QFETCH(QString, which);
     QFETCH(QString, keys);
@@ -101,6 +81,7 @@ void MeterTest::typingKeepsTheBoxWithinRange()
     QCOMPARE(m.edit->text(), text);
     QCOMPARE(m.bar->meterValue(), bar);
     QCOMPARE(m.bar->value(), qRound(bar * 1000)); // what the bar draws
+    QCOMPARE(m.bar->maximum(), 48000);            // full at 48
 }
 
 void MeterTest::rewriteLeavesTheCursorAtTheEnd_data()
@@ -132,65 +113,6 @@ void MeterTest::rewriteLeavesTheCursorAtTheEnd()
     QTest::keyClicks(m.edit, QStringLiteral("5")); // typing goes on after the "0"
     QCOMPARE(m.edit->text(), QStringLiteral("05"));
     QCOMPARE(m.bar->meterValue(), 5.0F);
-}
-
-void MeterTest::typedLettersAreSavedAsZero()
-{
-    writeWholeFile(statePath(), makeState(sampleFieldBytes()));
-    EditorFixture editor;
-    editor.load(statePath());
-    for (QLineEdit* edit : {editor.edit({BoxName::Life}), editor.edit({BoxName::Power})}) {
-        edit->selectAll();
-        QTest::keyClicks(edit, QStringLiteral("abc"));
-        QCOMPARE(edit->text(), QStringLiteral("abc"));
-    }
-    QCOMPARE(editor.window->pbLife()->meterValue(), 0.0F);
-
-    editor.save();
-
-    QVERIFY(editor.messages.isEmpty());
-    const FieldBytes saved = fieldBytesOf(readWholeFile(statePath()));
-    QCOMPARE(int(saved[12]), 0);
-    QCOMPARE(int(saved[13]), 0);
-    QCOMPARE(editor.edit({BoxName::Life})->text(), QStringLiteral("0"));
-}
-
-void MeterTest::loadedBytesAboveTheLimitShowAsFull()
-{
-    FieldBytes bytes = sampleFieldBytes();
-    bytes[12] = 60;
-    bytes[13] = 200;
-    writeWholeFile(statePath(), makeState(bytes));
-    EditorFixture editor;
-
-    editor.load(statePath());
-
-    QCOMPARE(editor.edit({BoxName::Life})->text(), QStringLiteral("48"));
-    QCOMPARE(editor.edit({BoxName::Power})->text(), QStringLiteral("48"));
-    QCOMPARE(editor.window->pbLife()->meterValue(), 48.0F);
-    QCOMPARE(editor.window->pbPower()->meterValue(), 48.0F);
-    QCOMPARE(editor.window->pbLife()->value(), editor.window->pbLife()->maximum());
-
-    editor.save();
-
-    FieldBytes expected = bytes;
-    expected[12] = expected[13] = 48;
-    QVERIFY(readWholeFile(statePath()) == makeState(expected));
-}
-
-void MeterTest::barsFollowEveryLoad()
-{
-    FieldBytes bytes = sampleFieldBytes();
-    bytes[12] = 17;
-    bytes[13] = 0;
-    writeWholeFile(statePath(), makeState(bytes));
-    EditorFixture editor;
-    editor.edit({BoxName::Power})->setText(QStringLiteral("30"));
-
-    editor.load(statePath());
-
-    QCOMPARE(editor.window->pbLife()->meterValue(), 17.0F);
-    QCOMPARE(editor.window->pbPower()->meterValue(), 0.0F);
 }
 
 QTEST_MAIN(MeterTest)

@@ -235,16 +235,25 @@ TEST_CASE_FIXTURE(ProcessFixture, "a file of exactly the least size loads and sa
     CHECK(readWholeFile(statePath()).size() == 6998);
 }
 
-TEST_CASE("a save never creates or lengthens a file that changed since the load")
+TEST_CASE("a save never creates or lengthens a file that changed since the load, nor asks")
 {
     const struct {
         const char* name;
         bool deleted;
         std::size_t truncatedTo;
+        const char* says; // after "Cannot write file NAME:\n"
     } cases[] = {
-        {"deleted since the load", true, 0},
-        {"emptied since the load", false, 0},
-        {"truncated since the load", false, 3700},
+        {"deleted since the load", true, 0,
+         "There is no file of that name. Nothing was saved. It was moved, renamed or deleted "
+         "since it was loaded: load it from where it is now, and save again."},
+        {"emptied since the load", false, 0,
+         "It is only 0 bytes long, and a Zorvak save state holds at least 6998 bytes. Nothing "
+         "was saved. Choose a state that the emulator saved (.zst, .zs1 to .zs9), or wait until "
+         "the emulator has finished saving, and save again."},
+        {"cut short since the load", false, 5000,
+         "It is only 5000 bytes long, and a Zorvak save state holds at least 6998 bytes. Nothing "
+         "was saved. Choose a state that the emulator saved (.zst, .zs1 to .zs9), or wait until "
+         "the emulator has finished saving, and save again."},
     };
     for (const auto& c : cases) {
         INFO(std::string(c.name));
@@ -261,8 +270,8 @@ TEST_CASE("a save never creates or lengthens a file that changed since the load"
 
         const Result result = process.SaveState(f.stateName());
 
-        CHECK(!result.succeeded());
-        CHECK_MESSAGE(contains(result.message, "Nothing was saved."), result.message);
+        CHECK(result.outcome == (c.deleted ? Outcome::Failed : Outcome::Refused));
+        CHECK(result.message == "Cannot write file " + f.stateName() + ":\n" + c.says);
         CHECK(std::filesystem::exists(f.statePath()) == !c.deleted);
         if (!c.deleted)
             CHECK(readWholeFile(f.statePath()) == shortened);
