@@ -195,8 +195,10 @@ void BM_SaveState(benchmark::State& state)
     bool odd = false;
     const auto typeIntoEveryBox = [&] {
         odd = !odd;
-        for (const zorvak::Field& field : zorvak::fields)
+        for (const zorvak::Field& field : zorvak::fields) {
             boxes.box(field.box).setText(odd ? "21" : "20");
+            process.BoxChanged(field.box); // as the window reports the person's typing
+        }
     };
     againstFloor(
         state, [&] { rawSave(path); }, [&] { requireSuccess(process.SaveState(path), state); },

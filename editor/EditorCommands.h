@@ -32,6 +32,10 @@ public:
     // its dialogs, this waits until the command ends.
     void cameBack();
 
+    // A box's text changed: the window reports every change of every box, and the person's
+    // are told apart from the editor's own.
+    void boxChanged(BoxId box) { m_process.BoxChanged(box); }
+
     // Greys Save until a load has succeeded; the window calls it once its menus are made.
     void showMenuState();
 

@@ -61,4 +61,10 @@ inline constexpr std::uint64_t minimumStateSize = 6998;
 // The highest value the Life Energy and Power boxes hold.
 inline constexpr std::int16_t meterLimit = 48;
 
+// Life Energy and Power: boxes held within 0 to meterLimit, with a bar.
+constexpr bool isMeter(const Field& field)
+{
+    return field.box.name == BoxName::Life || field.box.name == BoxName::Power;
+}
+
 } // namespace zorvak

@@ -4,14 +4,14 @@
 
 namespace zorvak {
 
-MergeStep mergeField(const TrackedField& field, const std::string& boxText, std::uint8_t onDisk)
+MergeStep mergeField(const TrackedField& field, const std::string& boxText, std::uint8_t onDisk,
+                     std::optional<std::uint8_t> meterLimit)
 {
-    const bool edited = boxText != field.textSet;
-    // A box not edited shows the state's byte: it follows whenever the state holds another,
-    // even the byte of a write whose outcome was unknown, so that it never shows a value the
-    // state does not hold.
-    if (!edited)
-        return textToByte(field.textSet) == onDisk ? MergeStep::Nothing : MergeStep::Follow;
+    if (!field.edited(boxText)) {
+        if (meterLimit && onDisk > *meterLimit)
+            return MergeStep::HeldWrite;
+        return field.base.holds(onDisk) ? MergeStep::Nothing : MergeStep::Follow;
+    }
     if (field.base.holds(onDisk))
         return MergeStep::Write;
     // A text outside the byte range writes nothing the state could hold.

@@ -100,11 +100,60 @@ Result Process::readState(const std::string& fileName, StateRead& read)
     return Result::done();
 }
 
+namespace {
+
+// Counts the routines' own settings of boxes for as long as it lives.
+class SettingBoxes {
+public:
+    explicit SettingBoxes(int& depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
+    ~SettingBoxes() { --m_depth; }
+    SettingBoxes(const SettingBoxes&) = delete;
+    SettingBoxes& operator=(const SettingBoxes&) = delete;
+
+private:
+    int& m_depth;
+};
+
+std::optional<std::uint8_t> meterLimitOf(std::size_t field)
+{
+    if (!isMeter(fields[field]))
+        return std::nullopt;
+    return static_cast<std::uint8_t>(meterLimit);
+}
+
+bool contains(const std::vector<std::size_t>& indices, std::size_t field)
+{
+    return std::find(indices.begin(), indices.end(), field) != indices.end();
+}
+
+} // namespace
+
 void Process::show(std::size_t field, std::uint8_t byte)
 {
-    const std::string text = byteToText(byte);
-    m_tracked[field] = {{byte, std::nullopt}, text};
-    m_boxes.box(fields[field].box).setText(text);
+    TextBox& box = m_boxes.box(fields[field].box);
+    {
+        const SettingBoxes setting(m_settingBoxes);
+        box.setText(byteToText(byte));
+    }
+    // The meter rule, nested in the change, may have held the text at its limit: what the box
+    // shows now is what the editor showed.
+    m_tracked[field] = {{byte, std::nullopt}, box.text(), false};
+}
+
+bool Process::edited(std::size_t field)
+{
+    return m_tracked[field].edited(m_boxes.box(fields[field].box).text());
+}
+
+void Process::BoxChanged(BoxId box)
+{
+    const std::size_t field = fieldIndex(box);
+    if (m_settingBoxes == 0 && field < fieldCount)
+        m_tracked[field].personChanged = true;
 }
 
 Result Process::LoadState(const std::string& fileName)
@@ -137,7 +186,11 @@ Result Process::FollowState(const std::string& fileName)
         return result;
     for (std::size_t i = 0; i < fieldCount; ++i) {
         const std::string text = m_boxes.box(fields[i].box).text();
-        if (mergeField(m_tracked[i], text, read.bytes[i]) == MergeStep::Follow) {
+        const MergeStep step = mergeField(m_tracked[i], text, read.bytes[i], meterLimitOf(i));
+        // A meter held at its limit is written only by a save; here it only follows.
+        const bool follows = step == MergeStep::Follow || (step == MergeStep::HeldWrite &&
+                                                           !m_tracked[i].base.holds(read.bytes[i]));
+        if (follows) {
             show(i, read.bytes[i]);
             result.followed.push_back(i);
         }
@@ -170,7 +223,9 @@ Result Process::SaveState(const std::string& fileName, const std::vector<Conflic
     // writes: their values are the other program's, and were read whole.
     for (const std::size_t i : pass.follows)
         show(i, pass.before.bytes[i]);
-    if (result.succeeded() && !pass.written.empty())
+    if (!result.succeeded())
+        markUnconfirmed(pass, pass.attempted);
+    else if (!pass.written.empty())
         result = confirmSave(fileName, pass);
     result.followed = pass.follows;
     return result;
@@ -206,8 +261,10 @@ Result Process::writeEdited(const std::string& fileName, const std::vector<Confl
     std::vector<Conflict> conflicts;
     for (std::size_t i = 0; i < fieldCount; ++i) {
         MergeStep step = MergeStep::Write;
-        if (tracked)
-            step = mergeField(m_tracked[i], m_boxes.box(fields[i].box).text(), before[i]);
+        if (tracked) {
+            step = mergeField(m_tracked[i], m_boxes.box(fields[i].box).text(), before[i],
+                              meterLimitOf(i));
+        }
         if (step == MergeStep::Conflict && chosenToOverwrite(overwrite, i, before[i]))
             step = MergeStep::Write;
         switch (step) {
@@ -215,6 +272,12 @@ Result Process::writeEdited(const std::string& fileName, const std::vector<Confl
             break;
         case MergeStep::Follow:
             pass.follows.push_back(i);
+            break;
+        case MergeStep::HeldWrite:
+            if (!m_tracked[i].base.holds(before[i]))
+                pass.follows.push_back(i);
+            pass.boxBytes[i] = static_cast<std::uint8_t>(meterLimit);
+            toWrite.push_back(i);
             break;
         case MergeStep::Write:
             toWrite.push_back(i);
@@ -232,37 +295,33 @@ Result Process::writeEdited(const std::string& fileName, const std::vector<Confl
     }
 
     for (const std::size_t i : toWrite) {
-        if (!m_file.writeByte(fields[i].offset, pass.boxBytes[i])) {
-            // The bytes written before are in the state; this one may be, or may not.
-            for (const std::size_t done : pass.written)
-                m_tracked[done].base = {pass.boxBytes[done], std::nullopt};
-            m_tracked[i].base = {before[i], pass.boxBytes[i]};
+        pass.attempted.push_back(i);
+        if (!m_file.writeByte(fields[i].offset, pass.boxBytes[i]))
             return failed(pass.written.empty() ? nothingSaved : partlyWritten);
-        }
         pass.written.push_back(i);
     }
     if (pass.written.empty())
         return Result::done(); // nothing edited: nothing to write, flush or confirm
-    if (!m_file.flush() || !m_file.close()) {
-        markUnconfirmed(pass);
+    if (!m_file.flush() || !m_file.close())
         return failed(partlyWritten);
-    }
     return Result::done();
 }
 
-void Process::markUnconfirmed(const SavePass& pass)
+void Process::markUnconfirmed(const SavePass& pass, const std::vector<std::size_t>& unconfirmed)
 {
-    for (const std::size_t i : pass.written)
+    for (const std::size_t i : unconfirmed)
         m_tracked[i].base = {pass.before.bytes[i], pass.boxBytes[i]};
 }
 
 Result Process::confirmSave(const std::string& fileName, const SavePass& pass)
 {
     // Done only for what is really in the state at that name: the same file, of the same size,
-    // holding every byte written. Otherwise the boxes keep the person's values, and no other
-    // file's values are put in them unasked.
+    // holding every byte written and every other field as the save's own read found it.
+    // Otherwise the boxes keep the person's values, and no other file's values are put in them
+    // unasked.
     StateRead after;
     std::string problem;
+    bool sameFile = false;
     {
         OpenFileGuard guard(m_file);
         const auto readFailed = [&] {
@@ -288,27 +347,41 @@ Result Process::confirmSave(const std::string& fileName, const SavePass& pass)
             }
             if (problem.empty() && !m_file.close())
                 problem = readFailed();
+            sameFile = problem.empty();
+        }
+    }
+    if (sameFile) {
+        std::vector<std::size_t> writtenOver;
+        bool othersMoved = false;
+        for (std::size_t i = 0; i < fieldCount; ++i) {
+            if (!contains(pass.written, i))
+                othersMoved = othersMoved || after.bytes[i] != pass.before.bytes[i];
+            else if (after.bytes[i] != pass.boxBytes[i])
+                writtenOver.push_back(i);
+        }
+        if (!writtenOver.empty()) {
+            problem = "Cannot write file " + fileName + ":\nAnother program wrote " +
+                      fieldNames(writtenOver) + " while it was being saved. " + valuesKept;
+        } else if (othersMoved) {
+            problem = "Cannot write file " + fileName +
+                      ":\nAnother program saved this state while it was being saved, and your "
+                      "values were written over what it saved. Check the state in the emulator.";
         }
     }
     if (problem.empty()) {
-        std::vector<std::size_t> otherwise;
-        for (const std::size_t i : pass.written) {
-            if (after.bytes[i] != pass.boxBytes[i])
-                otherwise.push_back(i);
-        }
-        std::sort(otherwise.begin(), otherwise.end());
-        if (!otherwise.empty()) {
-            problem = "Cannot write file " + fileName + ":\nAnother program wrote " +
-                      fieldNames(otherwise) + " while it was being saved. " + valuesKept;
+        for (std::size_t i = 0; i < fieldCount; ++i)
+            show(i, after.bytes[i]);
+        return Result::done();
+    }
+    markUnconfirmed(pass, pass.written);
+    if (sameFile) {
+        // What the state holds now, read whole: the boxes not edited take it at once.
+        for (std::size_t i = 0; i < fieldCount; ++i) {
+            if (!edited(i))
+                show(i, after.bytes[i]);
         }
     }
-    if (!problem.empty()) {
-        markUnconfirmed(pass);
-        return Result::failed(problem);
-    }
-    for (std::size_t i = 0; i < fieldCount; ++i)
-        show(i, after.bytes[i]);
-    return Result::done();
+    return Result::failed(problem);
 }
 
 void Process::LimitBox(TextBox& box, std::int16_t limit)

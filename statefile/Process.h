@@ -44,6 +44,10 @@ public:
     // changes. The result names the boxes that changed.
     Result FollowState(const std::string& fileName);
 
+    // A box's text changed. Unless the routines are setting it themselves (a load, a follow, a
+    // read-back, and the meter rule nested in them), the change is the person's.
+    void BoxChanged(BoxId box);
+
     // Rewrites the box's text to the limit when it reads above it, then to "0" when it
     // reads below zero. Each rewrite raises the box's change handler at once.
     static void LimitBox(TextBox& box, std::int16_t limit);
@@ -60,24 +64,28 @@ private:
 
     // What a save's own open of the file found and did.
     struct SavePass {
-        FieldValues boxBytes{};
+        FieldValues boxBytes{}; // what each field is written with
         StateRead before;
         std::vector<std::size_t> follows;
-        std::vector<std::size_t> written; // in the order written
+        std::vector<std::size_t> written;   // in the order written
+        std::vector<std::size_t> attempted; // written, and the write that failed
     };
 
     Result readState(const std::string& fileName, StateRead& read);
     Result writeEdited(const std::string& fileName, const std::vector<Conflict>& overwrite,
                        SavePass& pass);
     Result confirmSave(const std::string& fileName, const SavePass& pass);
-    // Writes whose outcome is not known: the state may hold the byte before them or theirs.
-    void markUnconfirmed(const SavePass& pass);
+    // Writes whose outcome is not known: the state may hold the byte before them or theirs,
+    // and their boxes stay edited until a save confirms them.
+    void markUnconfirmed(const SavePass& pass, const std::vector<std::size_t>& unconfirmed);
     void show(std::size_t field, std::uint8_t byte);
+    bool edited(std::size_t field);
 
     BoxSet& m_boxes;
     ByteFile& m_file;
     std::string m_trackedFile; // the state whose fields are tracked: the one last loaded
     std::array<TrackedField, fieldCount> m_tracked;
+    int m_settingBoxes = 0; // the routines are setting boxes: their changes are not the person's
 };
 
 } // namespace zorvak

@@ -161,6 +161,13 @@ void frmEditor::createControls()
     for (QLineEdit* edit : m_lineEdits)
         m_boxes.emplace_back(*edit);
 
+    // Every change of every box reaches the commands, whoever made it: typing, pasting, undo,
+    // dropped text or a screen reader's editable text. The meter rule runs after that report.
+    for (std::size_t field = 0; field < fieldCount; ++field) {
+        const BoxId id = zorvak::fields[field].box;
+        connect(m_lineEdits[field], &QLineEdit::textChanged, this,
+                [this, id] { m_commands.boxChanged(id); });
+    }
     m_lifeMeter.emplace(box({BoxName::Life}), *pbLife());
     m_powerMeter.emplace(box({BoxName::Power}), *pbPower());
     connect(lineEdit({BoxName::Life}), &QLineEdit::textChanged, this, &frmEditor::txtLife_Change);

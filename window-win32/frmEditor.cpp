@@ -551,6 +551,12 @@ void frmEditor::onCommand(int id, int notification, HWND from)
     }
     if (notification != EN_CHANGE || !m_powerMeter)
         return;
+    // Every change of every box, whoever made it: typing, pasting, undo, or WM_SETTEXT sent by
+    // another program, as UI Automation's value pattern does. The meter rule runs after it.
+    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
+        if (m_boxes[i].handle() == from)
+            m_commands->boxChanged(zorvak::fields[i].box);
+    }
     if (from == edit({BoxName::Life}))
         txtLife_Change();
     else if (from == edit({BoxName::Power}))

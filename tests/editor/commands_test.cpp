@@ -43,8 +43,12 @@ struct CommandsFixture : OpenDialogDouble {
                         return yes;
                     }})
     {
+        boxes.reportChange = [this](BoxId box) { commands.boxChanged(box); };
         commands.showMenuState();
     }
+    ~CommandsFixture() { boxes.reportChange = nullptr; }
+    CommandsFixture(const CommandsFixture&) = delete;
+    CommandsFixture& operator=(const CommandsFixture&) = delete;
 
     void load(const std::filesystem::path& path)
     {

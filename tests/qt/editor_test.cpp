@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -47,6 +48,8 @@ private slots:
     void saveIsGreyedUntilALoadSucceeds();
     void conflictAsksWithNoAsTheDefault();
     void comingBackFollowsTheState();
+    void thePersonsChangeFromAnySourceIsSaved_data();
+    void thePersonsChangeFromAnySourceIsSaved();
     void exitClosesTheWindow();
 
 private:
@@ -536,6 +539,56 @@ void EditorTest::comingBackFollowsTheState()
     QCOMPARE(editor.edit({BoxName::RA, 1})->selectedText(), QStringLiteral("60"));
     QTest::keyClick(editor.edit({BoxName::RA, 1}), Qt::Key_7);
     QCOMPARE(editor.edit({BoxName::RA, 1})->text(), QStringLiteral("7"));
+    QVERIFY(editor.messages.isEmpty());
+}
+
+void EditorTest::thePersonsChangeFromAnySourceIsSaved_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addRow("typed") << 0;
+    QTest::addRow("pasted") << 1;
+    QTest::addRow("a screen reader's editable text") << 2;
+}
+
+void EditorTest::thePersonsChangeFromAnySourceIsSaved()
+{
+    QFETCH(int, source);
+    EditorFixture editor;
+    editor.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(editor.window.get()));
+    editor.load(stateA());
+    QLineEdit* lives = editor.edit({BoxName::Lives});
+    QCOMPARE(lives->text(), QStringLiteral("5"));
+    lives->setFocus();
+    lives->selectAll();
+
+    switch (source) {
+    case 0:
+        QTest::keyClicks(lives, QStringLiteral("9"));
+        break;
+    case 1:
+        QGuiApplication::clipboard()->setText(QStringLiteral("9"));
+        lives->paste();
+        break;
+    default: {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(lives);
+        QVERIFY(accessible);
+        QAccessibleEditableTextInterface* text = accessible->editableTextInterface();
+        QVERIFY(text);
+        text->replaceText(0, int(lives->text().size()), QStringLiteral("9"));
+        break;
+    }
+    }
+    QCOMPARE(lives->text(), QStringLiteral("9"));
+    std::string changed = readWholeFile(stateA());
+    changed[zorvak::fields[0].offset] = 50; // the emulator saved another Remote Ammo #1
+    writeWholeFile(stateA(), changed);
+
+    editor.save();
+
+    QCOMPARE(editor.edit({BoxName::RA, 0})->text(), QStringLiteral("50"));
+    QCOMPARE(lives->text(), QStringLiteral("9"));
+    QCOMPARE(int(fieldBytesOf(readWholeFile(stateA()))[16]), 9);
     QVERIFY(editor.messages.isEmpty());
 }
 

@@ -4,6 +4,7 @@
 
 #include "FakeBoxSet.h"
 #include "Process.h"
+#include "ReportingProcess.h"
 #include "SampleState.h"
 #include "StateFile.h"
 #include "StateFixture.h"
@@ -64,7 +65,7 @@ TEST_CASE("each value is read from its place, and saved there, and nowhere else"
     writeWholeFile(path, handMadeState(10)); // 10 to 26: within the meters' 0 to 48
     FakeBoxSet boxes;
     zorvak::StateFile disk;
-    Process process(boxes, disk);
+    ReportingProcess process(boxes, disk);
 
     REQUIRE(process.LoadState(nameOf(path)).succeeded());
     int value = 10;

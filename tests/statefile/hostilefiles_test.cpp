@@ -4,6 +4,7 @@
 #include "FailingByteFile.h"
 #include "FakeBoxSet.h"
 #include "Process.h"
+#include "ReportingProcess.h"
 #include "StateFixture.h"
 
 #include <doctest/doctest.h>
@@ -107,7 +108,7 @@ ReadOnlyRun loadAndSave(const fs::path& state, ReadOnlySince since)
 {
     FakeBoxSet boxes;
     StateFile disk;
-    Process process(boxes, disk);
+    ReportingProcess process(boxes, disk);
     if (since == ReadOnlySince::BeforeLoad)
         makeReadOnly(state);
     ReadOnlyRun run;
@@ -234,7 +235,7 @@ TEST_CASE_FIXTURE(HostileFixture, "a name with spaces and non-Latin letters load
         folder / fs::path(u8"Zorvak Stand \u00fc\u00df \u65e5\u672c \u2013 1.zs1");
     writeWholeFile(state, makeState(sampleFieldBytes()));
     REQUIRE(fs::exists(state));
-    Process process(boxes, disk);
+    ReportingProcess process(boxes, disk);
 
     REQUIRE(process.LoadState(nameOf(state)).succeeded());
     boxes.setTexts(typedTexts);
@@ -253,7 +254,7 @@ TEST_CASE_FIXTURE(HostileFixture, "a path longer than 260 characters loads and s
     const fs::path state = deep / "zorvak.zs1";
     writeWholeFile(state, makeState(sampleFieldBytes()));
     REQUIRE(nameOf(state).size() > 300);
-    Process process(boxes, disk);
+    ReportingProcess process(boxes, disk);
 
     const Result loaded = process.LoadState(nameOf(state));
     REQUIRE_MESSAGE(loaded.succeeded(), loaded.message);
@@ -286,7 +287,7 @@ TEST_CASE_FIXTURE(HostileFixture, "a sparse 4 GiB state is edited in place, quic
         MESSAGE("No room for a sparse file of 4 GiB here");
         return;
     }
-    Process process(boxes, disk);
+    ReportingProcess process(boxes, disk);
     const auto start = Clock::now();
 
     REQUIRE(process.LoadState(nameOf(state)).succeeded());
@@ -315,7 +316,7 @@ TEST_CASE_FIXTURE(HostileFixture,
     const fs::path state = folder / "held.zs1";
     const std::string original = makeState(sampleFieldBytes());
     writeWholeFile(state, original);
-    Process process(boxes, disk);
+    ReportingProcess process(boxes, disk);
     REQUIRE(process.LoadState(nameOf(state)).succeeded());
     boxes.setTexts(typedTexts);
     // The emulator writing its state: other programs may read, not write.
@@ -335,7 +336,7 @@ TEST_CASE_FIXTURE(HostileFixture,
 
 TEST_CASE_FIXTURE(HostileFixture, "a device name is not taken for a state")
 {
-    Process process(boxes, disk);
+    ReportingProcess process(boxes, disk);
     for (const char* device : {"\\\\.\\NUL", "NUL", "CON"}) {
         CAPTURE(device);
         const Result result = process.LoadState(device);
@@ -350,7 +351,7 @@ TEST_CASE_FIXTURE(HostileFixture, "a FIFO is refused without waiting")
 {
     const fs::path fifo = folder / "pipe.zst";
     REQUIRE(::mkfifo(fifo.c_str(), 0600) == 0);
-    Process process(boxes, disk);
+    ReportingProcess process(boxes, disk);
     const auto start = Clock::now();
 
     for (const Result& result :
@@ -367,7 +368,7 @@ TEST_CASE_FIXTURE(HostileFixture, "a dangling link is not followed into a new fi
     const fs::path target = folder / "gone.zs1";
     const fs::path link = folder / "link.zs1";
     fs::create_symlink(target, link);
-    Process process(boxes, disk);
+    ReportingProcess process(boxes, disk);
 
     for (const Result& result :
          {process.LoadState(nameOf(link)), process.SaveState(nameOf(link))}) {
@@ -384,7 +385,7 @@ TEST_CASE_FIXTURE(HostileFixture, "a link to a state loads and saves through the
     const fs::path link = folder / "link.zs1";
     writeWholeFile(target, makeState(sampleFieldBytes()));
     fs::create_symlink(target, link);
-    Process process(boxes, disk);
+    ReportingProcess process(boxes, disk);
 
     REQUIRE(process.LoadState(nameOf(link)).succeeded());
     CHECK(boxes.fake(fields[4].box).text() == "255");
@@ -410,7 +411,7 @@ TEST_CASE("where statx is refused, files are still opened through fstat")
         fs::create_directory(f.folder / "folder.zst");
         statxCalls = 0;
         refuseStatxWith = error;
-        Process process(f.boxes, f.disk);
+        ReportingProcess process(f.boxes, f.disk);
 
         const bool loaded = process.LoadState(nameOf(state)).succeeded();
         f.boxes.setTexts(typedTexts);

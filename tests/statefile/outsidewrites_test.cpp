@@ -5,6 +5,7 @@
 #include "FailingByteFile.h"
 #include "FakeBoxSet.h"
 #include "Process.h"
+#include "ReportingProcess.h"
 #include "StateFixture.h"
 
 #include <doctest/doctest.h>
@@ -70,7 +71,7 @@ struct SavingFixture {
     const std::string original = makeState(sampleFieldBytes());
     FakeBoxSet boxes;
     FailingByteFile file;
-    Process process{boxes, file};
+    ReportingProcess process{boxes, file};
     std::vector<std::string> typed;
 };
 
@@ -191,4 +192,41 @@ TEST_CASE("a return that meets a state cut short while it reads changes no box")
     CHECK_MESSAGE(contains(result.message, "The file ended before the byte that was to be read"),
                   result.message);
     CHECK(f.boxes.texts() == before);
+}
+
+TEST_CASE("another program's save between the save's read and its writes is never done")
+{
+    // The emulator saves in place after the save has read the fields: its timer moves, a field
+    // the save does not write.
+    SavingFixture f;
+    std::error_code error;
+    f.file.runBefore(Step::Write, 0, [&] { f.writeInPlace(14, 99, error); });
+
+    const Result result = f.process.SaveState(f.name);
+
+#ifdef _WIN32
+    // The save's open lets no other program write until it closes the state.
+    CHECK(error);
+    CHECK_MESSAGE(result.succeeded(), result.message);
+#else
+    REQUIRE_MESSAGE(!error, error.message());
+    CHECK(result.outcome == Outcome::Failed);
+    CHECK(result.message ==
+          "Cannot write file " + f.name +
+              ":\nAnother program saved this state while it was being saved, and your values "
+              "were written over what it saved. Check the state in the emulator.");
+    CHECK(f.boxes.fake(fields[14].box).text() == "99"); // not edited: it shows the state
+    CHECK(f.boxes.fake(fields[16].box).text() == "7");  // the person's values stay
+    CHECK(f.boxes.fake(fields[8].box).text() == "88");
+
+    // Nothing was confirmed: the next save writes the person's values again, and asks nothing
+    // where the state holds the byte from before or the one written.
+    f.writeInPlace(16, sampleFieldBytes()[16], error);
+    REQUIRE(!error);
+    f.file.calls.clear();
+    const Result again = f.process.SaveState(f.name);
+    CHECK_MESSAGE(again.succeeded(), again.message);
+    CHECK(f.file.count("write") == 2);
+    CHECK(readWholeFile(f.state) == withFields(f.original, {{8, 88}, {14, 99}, {16, 7}}));
+#endif
 }

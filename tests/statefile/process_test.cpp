@@ -1,6 +1,7 @@
 #include "FailingByteFile.h"
 #include "FakeBoxSet.h"
 #include "Process.h"
+#include "ReportingProcess.h"
 #include "StateFixture.h"
 
 #include <doctest/doctest.h>
@@ -70,7 +71,7 @@ TEST_CASE("a save stores each text as its byte at every field, and shows it back
         INFO(std::string(c.name));
         ProcessFixture f;
         writeWholeFile(f.statePath(), makeState(sampleFieldBytes()));
-        Process process(f.boxes, f.disk);
+        ReportingProcess process(f.boxes, f.disk);
         REQUIRE(process.LoadState(f.stateName()).succeeded());
         for (std::size_t i = 0; i < fieldCount; ++i) {
             CAPTURE(i);
@@ -87,7 +88,7 @@ TEST_CASE_FIXTURE(ProcessFixture, "a load followed by a save leaves the file byt
 {
     const std::string original = makeState(sampleFieldBytes());
     writeWholeFile(statePath(), original);
-    Process process(boxes, disk);
+    ReportingProcess process(boxes, disk);
     REQUIRE(process.LoadState(stateName()).succeeded());
     REQUIRE(process.SaveState(stateName()).succeeded());
     CHECK(readWholeFile(statePath()) == original);
@@ -97,7 +98,7 @@ TEST_CASE_FIXTURE(ProcessFixture, "a save changes only the seventeen bytes")
 {
     const std::string original = makeState(sampleFieldBytes());
     writeWholeFile(statePath(), original);
-    Process process(boxes, disk);
+    ReportingProcess process(boxes, disk);
     REQUIRE(process.LoadState(stateName()).succeeded());
     boxes.setTexts(typedTexts);
 
@@ -112,7 +113,7 @@ TEST_CASE_FIXTURE(ProcessFixture, "a save changes only the seventeen bytes")
 TEST_CASE_FIXTURE(ProcessFixture, "the empty name is turned away silently")
 {
     boxes.setTexts(typedTexts);
-    Process process(boxes, disk);
+    ReportingProcess process(boxes, disk);
     CHECK(process.LoadState("").outcome == Outcome::Skipped);
     CHECK(process.SaveState("").outcome == Outcome::Skipped);
     CHECK(boxes.texts() == typedTexts);
@@ -148,7 +149,7 @@ TEST_CASE("a box out of the byte range is named, and nothing is saved")
         const std::string original = makeState(sampleFieldBytes());
         writeWholeFile(f.statePath(), original);
         FailingByteFile file;
-        Process process(f.boxes, file);
+        ReportingProcess process(f.boxes, file);
         REQUIRE(process.LoadState(f.stateName()).succeeded());
         std::vector<std::string> typed = typedTexts;
         typed[c.field] = c.text;
@@ -180,7 +181,7 @@ TEST_CASE("a missing file or a folder changes nothing, and the message says why"
         std::filesystem::create_directory(f.folder / "folder.zst");
         const std::string name = nameOf(f.folder / c.file);
         f.boxes.setTexts(typedTexts);
-        Process process(f.boxes, f.disk);
+        ReportingProcess process(f.boxes, f.disk);
 
         for (const Result& result : {process.LoadState(name), process.SaveState(name)}) {
             CHECK(result.outcome == Outcome::Failed);
@@ -227,7 +228,7 @@ TEST_CASE("a file too short to hold every field is refused, with its size")
 TEST_CASE_FIXTURE(ProcessFixture, "a file of exactly the least size loads and saves")
 {
     writeWholeFile(statePath(), makeState(sampleFieldBytes(), 6998));
-    Process process(boxes, disk);
+    ReportingProcess process(boxes, disk);
     REQUIRE(process.LoadState(stateName()).succeeded());
     CHECK(boxes.texts() == textsOf(sampleFieldBytes()));
     boxes.setTexts(typedTexts);
@@ -259,7 +260,7 @@ TEST_CASE("a save never creates or lengthens a file that changed since the load,
         INFO(std::string(c.name));
         ProcessFixture f;
         writeWholeFile(f.statePath(), makeState(sampleFieldBytes()));
-        Process process(f.boxes, f.disk);
+        ReportingProcess process(f.boxes, f.disk);
         REQUIRE(process.LoadState(f.stateName()).succeeded());
         f.boxes.setTexts(typedTexts);
         const std::string shortened = makeState(sampleFieldBytes(), c.truncatedTo);
@@ -342,7 +343,7 @@ TEST_CASE("a save that fails at any step is reported, saying whether anything wa
         const std::string original = makeState(sampleFieldBytes());
         writeWholeFile(f.statePath(), original);
         FailingByteFile file;
-        Process process(f.boxes, file);
+        ReportingProcess process(f.boxes, file);
         REQUIRE(process.LoadState(f.stateName()).succeeded());
         f.boxes.setTexts(typedTexts);
         const int opensBefore = file.count("open");
@@ -368,7 +369,7 @@ TEST_CASE_FIXTURE(ProcessFixture, "a save whose read-back fails is not reported 
 {
     writeWholeFile(statePath(), makeState(sampleFieldBytes()));
     FailingByteFile file;
-    Process process(boxes, file);
+    ReportingProcess process(boxes, file);
     REQUIRE(process.LoadState(stateName()).succeeded());
     boxes.setTexts(typedTexts);
     file.failAt(Step::Open, 1); // the save's own open works, the reload's fails
@@ -442,7 +443,7 @@ TEST_CASE("every reason a file fails for is named, with what helps, for a load a
         ProcessFixture f;
         writeWholeFile(f.statePath(), makeState(sampleFieldBytes()));
         FailingByteFile file;
-        Process process(f.boxes, file);
+        ReportingProcess process(f.boxes, file);
         REQUIRE(process.LoadState(f.stateName()).succeeded());
         f.boxes.setTexts(typedTexts);
 
@@ -496,7 +497,7 @@ struct LoadedFixture : ProcessFixture {
 
     const std::string original = makeState(sampleFieldBytes());
     FailingByteFile file;
-    Process process{boxes, file};
+    ReportingProcess process{boxes, file};
 };
 
 } // namespace
@@ -601,22 +602,22 @@ TEST_CASE_FIXTURE(LoadedFixture, "a return that cannot read the whole state chan
     CHECK(file.count("write") == 0);
 }
 
-TEST_CASE("after a save that failed part-way, only another program's change is asked about")
+TEST_CASE("after a save that failed part-way, its boxes stay edited until a save confirms them")
 {
-    // Field 0 is the first written. Its base afterwards: the byte written where its write
-    // succeeded; the old byte or the written one where its write, or the flush, failed.
+    // Every field that the save wrote or tried to write may hold the old byte or the written
+    // one: neither is another program's change, and whatever its box shows is written next.
     const struct {
         const char* name;
         Step step;
         int nth;
-        bool oldByteIsUnchanged;
     } failures[] = {
-        {"field 0's own write", Step::Write, 0, true}, {"the sixth write", Step::Write, 5, false},
-        {"the last write", Step::Write, 16, false},    {"the flush", Step::Flush, 0, true},
-        {"the close", Step::Close, 0, true},
+        {"the first write", Step::Write, 0}, {"the sixth write", Step::Write, 5},
+        {"the last write", Step::Write, 16}, {"the flush", Step::Flush, 0},
+        {"the close", Step::Close, 0},       {"the read-back", Step::Open, 1},
     };
     enum class Then { Nothing, TypedAgain, TypedBack, OldByteWritten, ThirdByteWritten };
     const FieldBytes typed = typedFieldBytes();
+    const FieldBytes sample = sampleFieldBytes();
     for (const auto& failure : failures) {
         for (const Then then : {Then::Nothing, Then::TypedAgain, Then::TypedBack,
                                 Then::OldByteWritten, Then::ThirdByteWritten}) {
@@ -628,31 +629,137 @@ TEST_CASE("after a save that failed part-way, only another program's change is a
             f.file.failAt(Step::None);
             if (then == Then::TypedAgain)
                 f.box(0).type("201");
-            else if (then == Then::TypedBack) // every box: nothing is edited, nothing written
-                f.boxes.setTexts(textsOf(sampleFieldBytes()));
+            else if (then == Then::TypedBack) // every box back to what the load showed
+                f.boxes.setTexts(textsOf(sample));
             else if (then == Then::OldByteWritten)
-                f.otherProgramWrites({{0, sampleFieldBytes()[0]}});
+                f.otherProgramWrites({{0, sample[0]}});
             else if (then == Then::ThirdByteWritten)
                 f.otherProgramWrites({{0, 123}});
 
             const Result again = f.process.SaveState(f.stateName());
 
-            const bool asked = then == Then::ThirdByteWritten ||
-                               (then == Then::OldByteWritten && !failure.oldByteIsUnchanged);
-            if (asked) {
+            if (then == Then::ThirdByteWritten) {
                 REQUIRE(again.outcome == Outcome::Conflict);
-                CHECK(again.conflicts.size() == 1);
-                CHECK(again.conflicts[0].field == 0);
+                CHECK(again.conflicts == std::vector<Conflict>{{0, typed[0], 123}});
                 continue;
             }
             REQUIRE_MESSAGE(again.succeeded(), again.message);
-            const FieldBytes saved = fieldBytesOf(readWholeFile(f.statePath()));
+            FieldBytes expected = typed;
             if (then == Then::TypedAgain)
-                CHECK(saved[0] == 201);
-            else if (then == Then::TypedBack) // not edited: it shows what the state holds
-                CHECK(f.boxes.texts() == textsOf(fieldBytesOf(readWholeFile(f.statePath()))));
-            else
-                CHECK(saved == typed);
+                expected[0] = 201;
+            else if (then == Then::TypedBack) // written back, or never written: the load's
+                expected = sample;
+            CHECK(fieldBytesOf(readWholeFile(f.statePath())) == expected);
+            CHECK(f.boxes.texts() == textsOf(expected));
         }
+    }
+}
+
+TEST_CASE_FIXTURE(LoadedFixture, "a value typed back after a save that failed part-way is written")
+{
+    // Gun Ammo #3 from 56 to 88 and Sec. from 3 to 59: the save writes Gun Ammo #3, whose field
+    // comes first, then fails at Sec.
+    REQUIRE(box(8).text() == "56");
+    REQUIRE(box(15).text() == "3");
+    box(8).type("88");
+    box(15).type("59");
+    file.failAt(Step::Write, 1);
+    REQUIRE(process.SaveState(stateName()).outcome == Outcome::Failed);
+    REQUIRE(fieldBytesOf(readWholeFile(statePath()))[8] == 88);
+    file.failAt(Step::None);
+
+    box(8).type("56");
+    const Result again = process.SaveState(stateName());
+
+    REQUIRE_MESSAGE(again.succeeded(), again.message);
+    CHECK(fieldBytesOf(readWholeFile(statePath()))[8] == 56);
+    CHECK(fieldBytesOf(readWholeFile(statePath()))[15] == 59);
+    CHECK(box(8).text() == "56");
+}
+
+namespace {
+
+// A state whose Life Energy holds 60 and Power 200, loaded into boxes held within 0 to 48.
+struct MeterFixture : ProcessFixture {
+    MeterFixture()
+    {
+        for (const BoxName name : {BoxName::Life, BoxName::Power}) {
+            FakeBox& meter = boxes.fake({name});
+            meter.onChange = [&meter] { Process::LimitBox(meter, meterLimit); };
+        }
+        writeWholeFile(statePath(), makeState(bytes));
+        REQUIRE(process.LoadState(stateName()).succeeded());
+    }
+
+    void otherProgramWrites(std::size_t field, int byte)
+    {
+        std::string state = readWholeFile(statePath());
+        state[fields[field].offset] = static_cast<char>(byte);
+        writeWholeFile(statePath(), state);
+    }
+    FakeBox& box(std::size_t field) { return boxes.fake(fields[field].box); }
+    FakeBox& power() { return boxes.fake({BoxName::Power}); }
+    int onDisk(std::size_t field) const { return fieldBytesOf(readWholeFile(statePath()))[field]; }
+
+    static constexpr std::size_t life = 12;
+    static constexpr std::size_t powerField = 13;
+    const FieldBytes bytes = [] {
+        FieldBytes held = sampleFieldBytes();
+        held[life] = 60;
+        held[powerField] = 200;
+        return held;
+    }();
+    FailingByteFile file;
+    ReportingProcess process{boxes, file};
+};
+
+} // namespace
+
+TEST_CASE_FIXTURE(MeterFixture, "a meter held at 48 follows the state and is never asked about")
+{
+    REQUIRE(power().text() == "48");
+    otherProgramWrites(powerField, 30); // the emulator saved
+
+    const Result back = process.FollowState(stateName());
+
+    CHECK(back.followed == std::vector<std::size_t>{powerField});
+    CHECK(power().text() == "30");
+    box(0).type("9");
+    const Result saved = process.SaveState(stateName());
+    REQUIRE_MESSAGE(saved.succeeded(), saved.message);
+    CHECK(onDisk(powerField) == 30);
+    CHECK(onDisk(life) == 48); // still held: its 48 is written, unasked
+    CHECK(onDisk(0) == 9);
+}
+
+TEST_CASE("a meter box showing 48 over a byte above 48 writes 48 at Save, unasked")
+{
+    const struct {
+        const char* name;
+        int atSave; // what the state holds in Power when Save reads it; 0 for no change
+        std::string typed;
+        int written;
+    } cases[] = {
+        {"the byte loaded", 0, "", 48},
+        {"a newer byte above 48", 100, "", 48},
+        {"a newer byte within range: followed, not written", 30, "", 30},
+        {"60 typed, held at 48: no edit", 100, "60", 48},
+        {"60 typed, held at 48, then a byte within range", 30, "60", 30},
+    };
+    for (const auto& c : cases) {
+        INFO(std::string(c.name));
+        MeterFixture f;
+        if (!c.typed.empty()) {
+            f.power().type(c.typed);
+            REQUIRE(f.power().text() == "48");
+        }
+        if (c.atSave != 0)
+            f.otherProgramWrites(MeterFixture::powerField, c.atSave);
+
+        const Result result = f.process.SaveState(f.stateName());
+
+        REQUIRE_MESSAGE(result.succeeded(), result.message);
+        CHECK(f.onDisk(MeterFixture::powerField) == c.written);
+        CHECK(f.power().text() == std::to_string(c.written));
     }
 }

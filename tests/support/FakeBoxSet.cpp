@@ -11,8 +11,20 @@ void FakeBox::type(const std::string& text)
     if (text == m_text)
         return;
     m_text = text;
+    if (report)
+        report();
     if (onChange)
         onChange();
+}
+
+FakeBoxSet::FakeBoxSet()
+{
+    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
+        m_boxes[i].report = [this, i] {
+            if (reportChange)
+                reportChange(zorvak::fields[i].box);
+        };
+    }
 }
 
 std::vector<std::string> FakeBoxSet::texts() const

@@ -18,9 +18,11 @@ public:
     void focusAndSelectAll() override { ++focused; }
     void selectAll() override { ++selected; }
 
-    // Changes the text as typing would: the handler runs, nothing is recorded.
+    // Changes the text as typing would: the change is reported and the handler runs; nothing
+    // is recorded.
     void type(const std::string& text);
 
+    std::function<void()> report; // every change, before the handler, as a window reports it
     std::function<void()> onChange;
     std::vector<std::string> given;
     int focused = 0;  // how often the caret was put here with the text selected
@@ -32,6 +34,10 @@ private:
 
 class FakeBoxSet final : public zorvak::BoxSet {
 public:
+    FakeBoxSet();
+    FakeBoxSet(const FakeBoxSet&) = delete;
+    FakeBoxSet& operator=(const FakeBoxSet&) = delete;
+
     zorvak::TextBox& box(zorvak::BoxId id) override { return fake(id); }
     FakeBox& fake(zorvak::BoxId id) { return m_boxes.at(zorvak::fieldIndex(id)); }
     void showBusyPointer() override { ++busyDepth; }
@@ -42,6 +48,8 @@ public:
     void setTexts(const std::vector<std::string>& texts);
 
     int busyDepth = 0;
+    // Where every box reports each change of its text, as a window reports it to the editor.
+    std::function<void(zorvak::BoxId)> reportChange;
 
 private:
     std::array<FakeBox, zorvak::fieldCount> m_boxes;

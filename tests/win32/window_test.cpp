@@ -758,6 +758,40 @@ TEST_CASE_FIXTURE(WindowFixture, "coming back from another program follows the s
     CHECK(messages.empty());
 }
 
+TEST_CASE("a change the person makes from any source is theirs, and Save writes it")
+{
+    const struct {
+        const char* name;
+        void (*change)(WindowFixture&, HWND lives);
+    } sources[] = {
+        {"typed", [](WindowFixture& f, HWND) { f.type({BoxName::Lives}, L"\b9"); }},
+        // What a screen reader does through UI Automation's value pattern, or another program.
+        {"WM_SETTEXT from outside the window",
+         [](WindowFixture&, HWND lives) {
+             SendMessageW(lives, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"9"));
+         }},
+    };
+    for (const auto& source : sources) {
+        INFO(source.name);
+        WindowFixture f;
+        const auto state = f.folder / "state.zs1";
+        writeWholeFile(state, makeState(sampleFieldBytes()));
+        f.load(state);
+        REQUIRE(f.text({BoxName::Lives}) == "5");
+
+        source.change(f, f.edit({BoxName::Lives}));
+        std::string changed = readWholeFile(state);
+        changed[fields[0].offset] = 50; // the emulator saved another Remote Ammo #1
+        writeWholeFile(state, changed);
+        f.save();
+
+        CHECK(f.texts()[0] == "50");
+        CHECK(f.text({BoxName::Lives}) == "9");
+        CHECK(fieldBytesOf(readWholeFile(state))[16] == 9);
+        CHECK(f.messages.empty());
+    }
+}
+
 TEST_CASE_FIXTURE(WindowFixture, "the box a message is about takes the caret, text selected")
 {
     const auto state = folder / "state.zs1";
