@@ -14,11 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <locale.h>
 
 namespace {
 
