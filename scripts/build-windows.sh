@@ -13,7 +13,7 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 headers="$(x86_64-w64-mingw32-objdump -p "$exe")"
 # It must need nothing beyond the DLLs every Windows has (advapi32 gives the stack protector
 # its random guard).
-imports="$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort)"
+imports="$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | tr '[:upper:]' '[:lower:]' | sort)"
 for dll in $imports; do
     case "$dll" in
     advapi32.dll | comctl32.dll | comdlg32.dll | gdi32.dll | kernel32.dll | msvcrt.dll | user32.dll) ;;
@@ -37,7 +37,7 @@ done
 packages="$WINDOWS_BUILD/packaging/windows"
 zip="$packages/zorvak-editor-$(project_version)-windows-x64.zip"
 installer="$packages/zorvak-editor-$(project_version)-setup.exe"
-echo "The Windows editor: $exe ($size bytes; imports $(echo $imports | tr ' ' ','))"
+echo "The Windows editor: $exe ($size bytes; imports $(paste -sd, - <<<"$imports"))"
 echo "Its licence and the runtime's notices: $licence"
 echo "The portable zip: $zip"
 echo "The installer:    $installer"

@@ -10,6 +10,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     exit 1
 fi
 
+# shellcheck disable=SC2119 # its arguments are further packages, not this script's own
 ensure_prerequisites
 configure_run_build
 cmake --build "$RUN_BUILD" -j "$JOBS" --target zorvak-editor-qt

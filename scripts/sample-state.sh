@@ -9,6 +9,7 @@ if [ $# -ne 1 ]; then
     echo "Usage: scripts/sample-state.sh FILE.zst" >&2
     exit 2
 fi
+# shellcheck disable=SC2119 # its arguments are further packages, not this script's own
 ensure_prerequisites
 configure_run_build
 cmake --build "$RUN_BUILD" -j "$JOBS" --target zorvak-sample-state >/dev/null

@@ -3,6 +3,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
+# shellcheck disable=SC2119 # its arguments are further packages, not this script's own
 ensure_prerequisites
 configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 QT_QPA_PLATFORM=offscreen "$ROOT/build/tools/zorvak-screenshot" "$ROOT/docs/screenshot.png"

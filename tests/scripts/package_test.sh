@@ -82,8 +82,10 @@ copyright="$work/root/usr/share/doc/zorvak-editor/copyright"
 head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "the copyright file is not in the machine-readable format"
 grep -qx 'License: MIT' "$copyright" || fail "the copyright file does not name MIT"
-grep -qx ' Permission is hereby granted, free of charge, to any person obtaining a copy' "$copyright" &&
-    grep -qx ' SOFTWARE.' "$copyright" || fail "the copyright file lacks the MIT terms"
+if ! grep -qx ' Permission is hereby granted, free of charge, to any person obtaining a copy' "$copyright" ||
+    ! grep -qx ' SOFTWARE.' "$copyright"; then
+    fail "the copyright file lacks the MIT terms"
+fi
 desktop-file-validate "$work/root/usr/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/$app_id.metainfo.xml" >/dev/null
 echo "package: $(basename "$deb") unpacks with every file"

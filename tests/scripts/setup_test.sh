@@ -56,11 +56,12 @@ run_setup() {
         chmod +x "$stubs/cmake"
     fi
     shift
+    # shellcheck disable=SC2016 # expanded by the inner shell, from its own arguments
     PATH="$stubs" "$BASH" -c 'source "$1/scripts/common.sh"; shift; ensure_prerequisites "$@"' \
         setup "$source_dir" "$@" >"$work/output" 2>&1
 }
 
-all_required="cmake g++ make doctest-dev fonts-liberation"
+all_required=(cmake g++ make doctest-dev fonts-liberation)
 qt_installed="qt6-base-dev 6.4.2+dfsg-10"
 
 # An old release: CMake too old, found among apt's candidates before anything is installed.
@@ -86,13 +87,13 @@ grep -q "This system has Qt 6.2.4, and the editor needs Qt 6.4 or newer" "$work/
 [ ! -s "$work/apt-calls" ] || fail "apt-get ran beside an old Qt: $(cat "$work/apt-calls")"
 
 # Everything installed, and an optional package this release does not have: no apt-get at all.
-printf '%s\n' $all_required clang "$qt_installed" >"$work/installed"
+printf '%s\n' "${all_required[@]}" clang "$qt_installed" >"$work/installed"
 printf 'qt6-base-dev 6.4.2+dfsg-10\n' >"$work/candidates"
 run_setup 3.25.1 clang '?libclang-rt-dev' || fail "the set-up failed: $(cat "$work/output")"
 [ ! -s "$work/apt-calls" ] || fail "apt-get ran with nothing to install: $(cat "$work/apt-calls")"
 
 # Missing packages are installed after one update, the optional one where the release has it.
-printf '%s\n' $all_required "$qt_installed" >"$work/installed"
+printf '%s\n' "${all_required[@]}" "$qt_installed" >"$work/installed"
 printf 'qt6-base-dev 6.4.2+dfsg-10\nlibclang-rt-dev 1:14.0-55.7\nclang 1:14.0-55.7\n' >"$work/candidates"
 run_setup 3.25.1 clang file '?libclang-rt-dev' '?no-such-package' ||
     fail "the set-up failed: $(cat "$work/output")"
