@@ -18,10 +18,13 @@ REQUIRED_PACKAGES=(
     fonts-liberation
 )
 
-# Further packages for the tests: the validators of the desktop files, the Debian package's
-# tools (`file` is how CPack reads the binary's dependencies), and Google Benchmark, so that
-# the benchmarks are compiled with everything else.
+# Further packages for the tests: the checkers of the code's form, the validators of the
+# desktop files, the Debian package's tools (`file` is how CPack reads the binary's
+# dependencies), and Google Benchmark, so that the benchmarks are compiled with everything else.
+# shellcheck disable=SC2034 # used by the scripts that source this file
 TEST_PACKAGES=(
+    clang-format
+    shellcheck
     desktop-file-utils
     appstream
     dpkg-dev
@@ -33,6 +36,7 @@ TEST_PACKAGES=(
 
 # Further packages for the Windows editor: the MinGW-w64 cross compiler, NSIS for the
 # installer, and Wine with a virtual display to run its tests (xauth for xvfb-run).
+# shellcheck disable=SC2034 # used by the scripts that source this file
 WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64
@@ -45,6 +49,7 @@ WINDOWS_PACKAGES=(
 
 # Further packages for the libFuzzer build. Debian keeps clang's sanitizer and fuzzer
 # runtime in libclang-rt-dev; releases without that package ship it with clang itself.
+# shellcheck disable=SC2034 # used by the scripts that source this file
 FUZZ_PACKAGES=(clang ?libclang-rt-dev)
 
 as_root() {
@@ -156,11 +161,13 @@ configure_run_build() {
         -DZORVAK_BUILD_BENCH=OFF >/dev/null
 }
 
-# The Windows editor's build tree, cross-built with MinGW-w64 in Release.
+# The Windows editor's build tree, cross-built with MinGW-w64 in Release. Warnings are errors
+# where ZORVAK_WARNINGS_AS_ERRORS is ON (scripts/test.sh), and warnings otherwise.
 WINDOWS_BUILD="$ROOT/build-windows"
 configure_windows() {
     cmake -S "$ROOT" -B "$WINDOWS_BUILD" -DCMAKE_BUILD_TYPE=Release -DZORVAK_BUILD_TESTS=ON \
-        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
+        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_COMPILE_WARNING_AS_ERROR="${ZORVAK_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 }
 
 # on_virtual_display "$0" "$@": runs the calling script again on a virtual display of its own,

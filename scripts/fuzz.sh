@@ -9,7 +9,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 seconds="${1:-60}"
 ensure_prerequisites "${FUZZ_PACKAGES[@]}"
 CXX=clang++ configure_and_build "$ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DZORVAK_FUZZ=ON -DZORVAK_BUILD_WINDOW=OFF -DZORVAK_BUILD_TESTS=OFF
+    -DCMAKE_CXX_COMPILER=clang++ -DZORVAK_FUZZ=ON -DZORVAK_BUILD_WINDOW=OFF -DZORVAK_BUILD_TESTS=OFF \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR="${ZORVAK_WARNINGS_AS_ERRORS:-OFF}"
 
 # fuzz TARGET SECONDS: runs one target; new inputs it finds go to a scratch folder, and the
 # checked-in seeds stay as they are. Exits, with the report, when the target fails.

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Checks every C++ source and header that git tracks against .clang-format, and fails naming
+# each file that differs. The build folders, which hold copied and generated sources, are
+# never looked at. The layout is clang-format 14's (Debian 12's); another major version lays
+# some constructs out otherwise, so with one the check reports itself as skipped.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+PINNED=14
+
+formatter="$(command -v "clang-format-$PINNED" || command -v clang-format || true)"
+if [ -z "$formatter" ]; then
+    echo "FAILED: clang-format is not installed (Debian: apt-get install clang-format)" >&2
+    exit 1
+fi
+major="$("$formatter" --version | sed -n 's/.*version \([0-9]*\)\..*/\1/p')"
+if [ "$major" != "$PINNED" ]; then
+    echo "Formatting check skipped: $formatter is version ${major:-unknown}, and the check uses $PINNED."
+    exit 0
+fi
+
+cd "$ROOT"
+differing=0
+while IFS= read -r -d '' file; do
+    if ! "$formatter" --dry-run --Werror "$file" >/dev/null 2>&1; then
+        echo "Not formatted as .clang-format says: $file (mend: $formatter -i $file)" >&2
+        differing=$((differing + 1))
+    fi
+done < <(git ls-files -z -- '*.cpp' '*.h')
+if [ "$differing" -gt 0 ]; then
+    echo "FAILED: $differing file(s) differ from .clang-format" >&2
+    exit 1
+fi
+echo "Formatting: every tracked .cpp and .h matches .clang-format (clang-format $major)"
