@@ -5,8 +5,10 @@
 //   peak resident memory with a state loaded, against that bare window.
 // scripts/bench.sh builds it in Release and prints the ratios.
 
+#include "BoxId.h"
+#include "EditorModel.h"
+#include "EditorView.h"
 #include "FieldTable.h"
-#include "Process.h"
 #include "StateFile.h"
 #include "frmEditor.h"
 
@@ -67,27 +69,60 @@ void makeState(const std::string& path, off_t size)
     ::close(fd);
 }
 
-// Boxes that only store their text, so a routine's figure is the file path's own cost.
-class TextOnlyBox final : public zorvak::TextBox {
+// A view that only stores what it is shown, so a command's figure is the file path's and the
+// editor model's own cost.
+class TextOnlyView final : public zorvak::EditorView {
 public:
-    std::string text() const override { return m_text; }
-    void setText(const std::string& text) override { m_text = text; }
-    void focusAndSelectAll() override {}
-    void selectAll() override {}
-
-private:
-    std::string m_text;
-};
-
-class TextOnlyBoxes final : public zorvak::BoxSet {
-public:
-    zorvak::TextBox& box(zorvak::BoxId id) override { return m_boxes[zorvak::fieldIndex(id)]; }
+    void showText(std::size_t field, const std::string& text) override { m_texts[field] = text; }
+    void showMeter(std::size_t, int) override {}
+    void enableCommand(zorvak::Command, bool) override {}
+    void selectText(std::size_t, bool) override {}
+    std::optional<std::size_t> caretField() const override { return std::nullopt; }
     void showBusyPointer() override {}
     void restorePointer() override {}
+    void closeWindow() override {}
 
 private:
-    std::array<TextOnlyBox, zorvak::fieldCount> m_boxes;
+    std::array<std::string, zorvak::fieldCount> m_texts;
 };
+
+// The editor model over that view, reaching the disk.
+class TextOnlyEditor {
+public:
+    zorvak::EditorModel& model() { return m_model; }
+    void type(std::size_t field, const std::string& text) { m_model.textChanged(field, text); }
+
+private:
+    TextOnlyView m_view;
+    zorvak::StateFile m_file;
+    zorvak::EditorModel m_model{m_view, m_file, {}};
+};
+
+// The real window with its model; the person types into its boxes.
+class WindowEditor {
+public:
+    zorvak::EditorModel& model() { return m_window.model(); }
+    void type(std::size_t field, const std::string& text)
+    {
+        m_window.lineEdit(zorvak::boxOf(field))->setText(QString::fromStdString(text));
+    }
+
+private:
+    frmEditor m_window;
+};
+
+// Runs a command of the editor, its dialogs answering at once: the Open dialog with `path`;
+// a message is the command's failure.
+void runCommand(zorvak::EditorModel& model, zorvak::Command command, const std::string& path,
+                benchmark::State& state)
+{
+    std::string failure;
+    model.dialogs().askFileName = [&](const zorvak::FileQuestion&) { return path; };
+    model.dialogs().showMessage = [&](const zorvak::Message& message) { failure = message.text; };
+    model.commandChosen(command);
+    if (!failure.empty())
+        state.SkipWithError(failure.c_str());
+}
 
 // The floor: the system's own calls, nothing else.
 void rawLoad(const std::string& path)
@@ -127,12 +162,6 @@ void rawSave(const std::string& path)
     rawLoad(path); // the save's reload
 }
 
-void requireSuccess(const zorvak::Result& result, benchmark::State& state)
-{
-    if (!result.succeeded())
-        state.SkipWithError(result.message.c_str());
-}
-
 const std::string& stateFor(const benchmark::State& state)
 {
     return state.range(0) == 0 ? g_smallState : g_sparseState;
@@ -170,39 +199,35 @@ void againstFloor(
     state.counters["routine_s"] = median(routineSeconds);
 }
 
-// Boxes: TextOnlyBoxes for the file path's own cost, frmEditor for the real window's boxes.
-template <class Boxes>
+// Editor: TextOnlyEditor for the file path's and the model's own cost, WindowEditor for the
+// real window's.
+template <class Editor>
 void BM_LoadState(benchmark::State& state)
 {
-    Boxes boxes;
-    zorvak::StateFile file;
-    zorvak::Process process(boxes, file);
+    Editor editor;
     const std::string& path = stateFor(state);
     againstFloor(
-        state, [&] { rawLoad(path); }, [&] { requireSuccess(process.LoadState(path), state); });
+        state, [&] { rawLoad(path); },
+        [&] { runCommand(editor.model(), zorvak::Command::Load, path, state); });
 }
 
-template <class Boxes>
+template <class Editor>
 void BM_SaveState(benchmark::State& state)
 {
-    Boxes boxes;
-    zorvak::StateFile file;
-    zorvak::Process process(boxes, file);
+    Editor editor;
     const std::string& path = stateFor(state);
-    requireSuccess(process.LoadState(path), state);
+    runCommand(editor.model(), zorvak::Command::Load, path, state);
     // Every box edited before each save, as a person would, so that every field is written
     // and read back: 21 where the last save left 20, and back.
     bool odd = false;
     const auto typeIntoEveryBox = [&] {
         odd = !odd;
-        for (const zorvak::Field& field : zorvak::fields) {
-            boxes.box(field.box).setText(odd ? "21" : "20");
-            process.BoxChanged(field.box); // as the window reports the person's typing
-        }
+        for (std::size_t i = 0; i < zorvak::fieldCount; ++i)
+            editor.type(i, odd ? "21" : "20");
     };
     againstFloor(
-        state, [&] { rawSave(path); }, [&] { requireSuccess(process.SaveState(path), state); },
-        typeIntoEveryBox);
+        state, [&] { rawSave(path); },
+        [&] { runCommand(editor.model(), zorvak::Command::Save, path, state); }, typeIntoEveryBox);
 }
 
 // Start-up and memory are measured in fresh processes of this executable.
@@ -305,8 +330,10 @@ int runChildWindow(int argc, char** argv, const std::string& mode)
     } else if (mode == "editor") {
         auto editorWindow = std::make_unique<frmEditor>();
         const std::string state = argv[2];
-        editorWindow->setFileNameAsker([&](const zorvak::FileQuestion&) { return state; });
-        editorWindow->mnuFileLoad_Click();
+        editorWindow->model().dialogs().askFileName = [&](const zorvak::FileQuestion&) {
+            return state;
+        };
+        editorWindow->model().commandChosen(zorvak::Command::Load);
         window = std::move(editorWindow);
     } else {
         window = std::make_unique<QMainWindow>();
@@ -324,10 +351,10 @@ int runChildWindow(int argc, char** argv, const std::string& mode)
 } // namespace
 
 // Argument 0: the 270 KB state; 1: the sparse 4 GiB state.
-BENCHMARK_TEMPLATE(BM_LoadState, TextOnlyBoxes)->Arg(0)->Arg(1)->UseManualTime();
-BENCHMARK_TEMPLATE(BM_LoadState, frmEditor)->Arg(0)->UseManualTime();
-BENCHMARK_TEMPLATE(BM_SaveState, TextOnlyBoxes)->Arg(0)->Arg(1)->UseManualTime();
-BENCHMARK_TEMPLATE(BM_SaveState, frmEditor)->Arg(0)->UseManualTime();
+BENCHMARK_TEMPLATE(BM_LoadState, TextOnlyEditor)->Arg(0)->Arg(1)->UseManualTime();
+BENCHMARK_TEMPLATE(BM_LoadState, WindowEditor)->Arg(0)->UseManualTime();
+BENCHMARK_TEMPLATE(BM_SaveState, TextOnlyEditor)->Arg(0)->Arg(1)->UseManualTime();
+BENCHMARK_TEMPLATE(BM_SaveState, WindowEditor)->Arg(0)->UseManualTime();
 BENCHMARK(BM_Startup)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

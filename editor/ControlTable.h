@@ -28,7 +28,7 @@ struct ControlRow {
     std::string_view barName = {};
 
     // The field of the state file that the box shows, the label names or the bar follows.
-    constexpr std::size_t field() const { return fieldIndex(box); }
+    constexpr std::size_t field() const { return fieldOf(box); }
 
     // What the control shows or is named by: a label its field's caption, a bar its name.
     constexpr std::string_view caption() const
@@ -115,6 +115,24 @@ constexpr bool eachFieldHasOneLabelAndOneBox()
     return true;
 }
 static_assert(eachFieldHasOneLabelAndOneBox());
+
+// The boxes take the focus in the order every list of fields follows (the field table's
+// focusOrder): checked when the table is compiled.
+constexpr bool boxesTakeTheFocusInFocusOrder()
+{
+    std::size_t rank = 0;
+    for (int tab = 0; tab <= 100; ++tab) {
+        for (const ControlRow& row : controlTable) {
+            if (row.kind == ControlKind::Box && row.tabIndex == tab) {
+                if (rank >= fieldCount || focusOrder[rank] != row.field())
+                    return false;
+                ++rank;
+            }
+        }
+    }
+    return rank == fieldCount;
+}
+static_assert(boxesTakeTheFocusInFocusOrder());
 
 // A length in twips (1/1440 inch) as pixels on a screen of `dpi` dots per inch: at 96 dpi,
 // 15 twips make one pixel.

@@ -2,20 +2,14 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace zorvak {
 
-// The window's command handlers, named after the menu entries that run them.
-class MenuHandlers {
-public:
-    virtual ~MenuHandlers() = default;
-    virtual void mnuFileLoad_Click() = 0;
-    virtual void mnuFileSave_Click() = 0;
-    virtual void mnuFileExit_Click() = 0;
-    virtual void mnuFileAbout_Click() = 0;
-};
+// The editor's four commands, as its menu runs them.
+enum class Command { Load, Save, Exit, About };
 
 enum class MenuItemKind { Menu, Command, Separator };
 
@@ -27,36 +21,46 @@ struct MenuItem {
     std::string_view caption; // "&" marks the access letter
     bool inMenu;              // inside the last menu above it, else on the bar
     char controlKey = 0;      // Ctrl and this letter run it; 0 for no shortcut
-    void (MenuHandlers::*handler)() = nullptr;
+    std::optional<Command> command = std::nullopt;
 };
 
 // clang-format off
 inline constexpr std::array<MenuItem, 6> menuTable{{
     {MenuItemKind::Menu,      "mnuFile",      "&File",  false},
-    {MenuItemKind::Command,   "mnuFileLoad",  "&Load",  true, 'O', &MenuHandlers::mnuFileLoad_Click},
-    {MenuItemKind::Command,   "mnuFileSave",  "&Save",  true, 'S', &MenuHandlers::mnuFileSave_Click},
+    {MenuItemKind::Command,   "mnuFileLoad",  "&Load",  true, 'O', Command::Load},
+    {MenuItemKind::Command,   "mnuFileSave",  "&Save",  true, 'S', Command::Save},
     {MenuItemKind::Separator, "mnuFileSep",   "-",      true},
-    {MenuItemKind::Command,   "mnuFileExit",  "&Exit",  true, 0,   &MenuHandlers::mnuFileExit_Click},
-    {MenuItemKind::Command,   "mnuFileAbout", "&About", false, 0,  &MenuHandlers::mnuFileAbout_Click},
+    {MenuItemKind::Command,   "mnuFileExit",  "&Exit",  true, 0,   Command::Exit},
+    {MenuItemKind::Command,   "mnuFileAbout", "&About", false, 0,  Command::About},
 }};
 // clang-format on
 
-// Where an item stands in the menu table; the table's size when no item has that name.
-constexpr std::size_t menuIndex(std::string_view name)
+inline constexpr std::array<Command, 4> commands{Command::Load, Command::Save, Command::Exit,
+                                                 Command::About};
+
+// Where the entry of a command stands in the menu table.
+constexpr std::size_t menuIndex(Command command)
 {
     std::size_t i = 0;
-    while (i < menuTable.size() && name != menuTable[i].name)
+    while (i < menuTable.size() && menuTable[i].command != command)
         ++i;
     return i;
 }
 
-// Each command runs a handler, and only the entries of a menu stand inside one: checked when
-// the table is compiled.
+// Each command has one entry, only commands run one, and only the entries of a menu stand
+// inside one: checked when the table is compiled.
 constexpr bool menuTableIsWellFormed()
 {
+    for (const Command command : commands) {
+        int entries = 0;
+        for (const MenuItem& item : menuTable)
+            entries += item.command == command ? 1 : 0;
+        if (entries != 1)
+            return false;
+    }
     bool inAMenu = false;
     for (const MenuItem& item : menuTable) {
-        if ((item.kind == MenuItemKind::Command) != (item.handler != nullptr))
+        if ((item.kind == MenuItemKind::Command) != item.command.has_value())
             return false;
         if (item.kind == MenuItemKind::Menu)
             inAMenu = true;

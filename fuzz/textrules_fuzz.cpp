@@ -3,8 +3,7 @@
 // The input is copied to a buffer of exactly its size, so AddressSanitizer stops any reading
 // past the end of the text.
 
-#include "Process.h"
-#include "TextBox.h"
+#include "MeterRule.h"
 #include "TextRules.h"
 
 #include <cerrno>
@@ -126,29 +125,6 @@ void checkAgainstTheStandardReading(const std::string& text)
         require(!byte, "a value outside 0 to 255 became a byte", text);
 }
 
-// A box with no window: each rewrite runs the meter handler again, nested, as the window's does.
-class MeterBox final : public zorvak::TextBox {
-public:
-    explicit MeterBox(std::string text)
-        : m_text(std::move(text))
-    {
-    }
-    std::string text() const override { return m_text; }
-    void focusAndSelectAll() override {}
-    void selectAll() override {}
-    void setText(const std::string& text) override
-    {
-        m_text = text;
-        require(++m_depth <= 2, "a rewrite nests more than one level", text);
-        zorvak::Process::LimitBox(*this, 48);
-        --m_depth;
-    }
-
-private:
-    std::string m_text;
-    int m_depth = 0;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -163,9 +139,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkAgainstTheStandardReading(std::string(text));
     checkAgainstTheStandardReading(plainDecimalOf(text));
 
-    MeterBox box{std::string(text)};
-    zorvak::Process::LimitBox(box, 48);
-    const double held = zorvak::leadingNumber(box.text());
-    require(held >= 0.0 && held <= 48.0, "a meter box left outside 0 to 48", text);
+    // The meter rule holds any text within 0 to 48, and what it holds it keeps.
+    std::string held(text);
+    zorvak::LimitBox(held, 48);
+    const double value = zorvak::leadingNumber(held);
+    require(value >= 0.0 && value <= 48.0, "a meter box left outside 0 to 48", text);
+    std::string again = held;
+    zorvak::LimitBox(again, 48);
+    require(again == held, "a held text is rewritten again", text);
+    require(held == text || held == "48" || held == "0", "a text rewritten in part", text);
     return 0;
 }

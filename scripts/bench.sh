@@ -48,14 +48,14 @@ def routine(name):
     r = median[name + '/manual_time']
     return r['routine_s'], r['floor_s']
 
-load, load_floor = routine('BM_LoadState<TextOnlyBoxes>/0')
-save, save_floor = routine('BM_SaveState<TextOnlyBoxes>/0')
-row('LoadState, 270 KB', load, load_floor, 1.2)
-row('SaveState with reload, 270 KB', save, save_floor, 1.1)
-row('LoadState, window boxes (info)', *routine('BM_LoadState<frmEditor>/0'), None)
-row('SaveState, window boxes (info)', *routine('BM_SaveState<frmEditor>/0'), None)
-sparse_load, sparse_load_floor = routine('BM_LoadState<TextOnlyBoxes>/1')
-sparse_save, sparse_save_floor = routine('BM_SaveState<TextOnlyBoxes>/1')
+load, load_floor = routine('BM_LoadState<TextOnlyEditor>/0')
+save, save_floor = routine('BM_SaveState<TextOnlyEditor>/0')
+row('Load, 270 KB', load, load_floor, 1.2)
+row('Save with read-back, 270 KB', save, save_floor, 1.1)
+row('Load, the real window (info)', *routine('BM_LoadState<WindowEditor>/0'), None)
+row('Save, the real window (info)', *routine('BM_SaveState<WindowEditor>/0'), None)
+sparse_load, sparse_load_floor = routine('BM_LoadState<TextOnlyEditor>/1')
+sparse_save, sparse_save_floor = routine('BM_SaveState<TextOnlyEditor>/1')
 # Against the 270 KB case, each normalised by its own floor so the disk's pace cancels out.
 row('LoadState, sparse 4 GiB / 270 KB', sparse_load / sparse_load_floor * load_floor, load, 1.1)
 row('SaveState, sparse 4 GiB / 270 KB', sparse_save / sparse_save_floor * save_floor, save, 1.1)

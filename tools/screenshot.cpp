@@ -28,13 +28,15 @@ int main(int argc, char* argv[])
 
     frmEditor editor;
     QString failure;
-    editor.setFileNameAsker([&](const zorvak::FileQuestion&) {
+    zorvak::Dialogs& dialogs = editor.model().dialogs();
+    dialogs.askFileName = [&](const zorvak::FileQuestion&) {
         return QDir::toNativeSeparators(statePath).toStdString();
-    });
-    editor.setMessageShower(
-        [&](const zorvak::Message& message) { failure = QString::fromStdString(message.text); });
+    };
+    dialogs.showMessage = [&](const zorvak::Message& message) {
+        failure = QString::fromStdString(message.text);
+    };
     editor.show();
-    editor.mnuFileLoad_Click();
+    editor.model().commandChosen(zorvak::Command::Load);
     if (!failure.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(failure));
         return 1;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "MeterBox.h"
+#include "MeterRule.h"
 
 #include <QProgressBar>
 
 // A meter box's bar: a horizontal progress bar that counts in the meter's steps.
-class MeterProgressBar : public QProgressBar, public zorvak::MeterBar {
+class MeterProgressBar : public QProgressBar {
     Q_OBJECT
 
 public:
@@ -15,5 +15,4 @@ public:
     float high() const { return zorvak::meterLimit; }
     // The value the bar shows, as a person reads it: 47.6, not the steps it counts in.
     float meterValue() const { return zorvak::meterValueAt(value()); }
-    void setMeterPosition(int position) override { setValue(position); }
 };

@@ -24,7 +24,6 @@ using zorvak::BoxName;
 using zorvak::ControlKind;
 using zorvak::ControlRow;
 using zorvak::fieldCount;
-using zorvak::fieldIndex;
 
 namespace {
 
@@ -48,7 +47,7 @@ QRect pixelsOf(const ControlRow& row)
 frmEditor::frmEditor(zorvak::ByteFile* file, QWidget* parent)
     : QMainWindow(parent)
     , m_diskFile(file ? nullptr : std::make_unique<zorvak::StateFile>())
-    , m_commands(*this, file ? *file : *m_diskFile, realDialogs())
+    , m_model(*this, file ? *file : *m_diskFile, realDialogs())
 {
     static const bool accessibleBars = [] {
         QAccessible::installFactory(MeterProgressBarAccessible::create);
@@ -63,12 +62,14 @@ frmEditor::frmEditor(zorvak::ByteFile* file, QWidget* parent)
 
     createControls();
     createMenus();
-    m_commands.showMenuState();
+    m_model.start();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The person came back from another program; the editor's own dialogs leave the
+    // application active.
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
                 if (state == Qt::ApplicationActive)
-                    Application_Activate();
+                    m_model.cameBack();
             });
 }
 
@@ -87,26 +88,6 @@ zorvak::Dialogs frmEditor::realDialogs()
             [this](const zorvak::Question& question) {
                 return createQuestionBox(this, question)->exec() == QMessageBox::Yes;
             }};
-}
-
-void frmEditor::setFileNameAsker(decltype(zorvak::Dialogs::askFileName) asker)
-{
-    m_commands.setFileNameAsker(std::move(asker));
-}
-
-void frmEditor::setMessageShower(decltype(zorvak::Dialogs::showMessage) shower)
-{
-    m_commands.setMessageShower(std::move(shower));
-}
-
-void frmEditor::setQuestionAsker(decltype(zorvak::Dialogs::askYesNo) asker)
-{
-    m_commands.setQuestionAsker(std::move(asker));
-}
-
-QString frmEditor::stateFileName() const
-{
-    return QString::fromStdString(m_commands.stateFileName());
 }
 
 void frmEditor::createControls()
@@ -157,21 +138,15 @@ void frmEditor::createControls()
         m_lineEdits[field]->setAccessibleName(labels[field]->text());
     }
 
-    m_boxes.reserve(fieldCount);
-    for (QLineEdit* edit : m_lineEdits)
-        m_boxes.emplace_back(*edit);
-
-    // Every change of every box reaches the commands, whoever made it: typing, pasting, undo,
-    // dropped text or a screen reader's editable text. The meter rule runs after that report.
+    // Every change of every box that the model did not make is the person's: typing, pasting,
+    // undo, dropped text or a screen reader's editable text.
     for (std::size_t field = 0; field < fieldCount; ++field) {
-        const BoxId id = zorvak::fields[field].box;
         connect(m_lineEdits[field], &QLineEdit::textChanged, this,
-                [this, id] { m_commands.boxChanged(id); });
+                [this, field](const QString& text) {
+                    if (!m_showing)
+                        m_model.textChanged(field, text.toStdString());
+                });
     }
-    m_lifeMeter.emplace(box({BoxName::Life}), *pbLife());
-    m_powerMeter.emplace(box({BoxName::Power}), *pbPower());
-    connect(lineEdit({BoxName::Life}), &QLineEdit::textChanged, this, &frmEditor::txtLife_Change);
-    connect(lineEdit({BoxName::Power}), &QLineEdit::textChanged, this, &frmEditor::txtPower_Change);
 }
 
 void frmEditor::createMenus()
@@ -189,13 +164,14 @@ void frmEditor::createMenus()
             action = menu->addSeparator();
             break;
         case zorvak::MenuItemKind::Command: {
-            const auto handler = item.handler;
-            const auto run = [this, handler] { (static_cast<MenuHandlers*>(this)->*handler)(); };
+            const zorvak::Command command = *item.command;
+            const auto run = [this, command] { m_model.commandChosen(command); };
             action = item.inMenu ? menu->addAction(caption, this, run)
                                  : menuBar()->addAction(caption, this, run);
             if (item.controlKey != 0)
                 action->setShortcut(
                     QKeySequence(QString::fromStdString(zorvak::shortcutText(item))));
+            m_actions[static_cast<std::size_t>(command)] = action;
             break;
         }
         }
@@ -205,27 +181,51 @@ void frmEditor::createMenus()
 
 QLineEdit* frmEditor::lineEdit(BoxId id) const
 {
-    return m_lineEdits.at(fieldIndex(id));
+    return m_lineEdits.at(zorvak::fieldOf(id));
 }
 
-zorvak::TextBox& frmEditor::box(BoxId id)
+QAction* frmEditor::menuAction(zorvak::Command command) const
 {
-    return m_boxes.at(fieldIndex(id));
+    return m_actions.at(static_cast<std::size_t>(command));
 }
 
-void frmEditor::setMenuItemEnabled(std::string_view menuItem, bool enabled)
+void frmEditor::showText(std::size_t field, const std::string& text)
 {
-    if (auto* action = findChild<QAction*>(fromUtf8(menuItem)))
-        action->setEnabled(enabled);
+    m_showing = true;
+    m_lineEdits.at(field)->setText(QString::fromStdString(text)); // the cursor goes to the end
+    m_showing = false;
 }
 
-std::optional<BoxId> frmEditor::caretBox() const
+void frmEditor::showMeter(std::size_t field, int position)
+{
+    (field == zorvak::fieldOf({BoxName::Life}) ? m_pbLife : m_pbPower)->setValue(position);
+}
+
+void frmEditor::enableCommand(zorvak::Command command, bool enabled)
+{
+    menuAction(command)->setEnabled(enabled);
+}
+
+void frmEditor::selectText(std::size_t field, bool caret)
+{
+    QLineEdit* edit = m_lineEdits.at(field);
+    if (caret)
+        edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
+std::optional<std::size_t> frmEditor::caretField() const
 {
     // The window's focus widget is kept while another program is active.
     const auto found = std::find(m_lineEdits.begin(), m_lineEdits.end(), focusWidget());
     if (found == m_lineEdits.end())
         return std::nullopt;
-    return zorvak::fields[std::size_t(found - m_lineEdits.begin())].box;
+    return static_cast<std::size_t>(found - m_lineEdits.begin());
+}
+
+void frmEditor::closeWindow()
+{
+    close();
 }
 
 void frmEditor::showBusyPointer()
@@ -273,39 +273,4 @@ std::unique_ptr<QMessageBox> frmEditor::createQuestionBox(QWidget* parent,
     box->setDefaultButton(QMessageBox::No); // Enter keeps the file as it is
     box->setEscapeButton(QMessageBox::No);
     return box;
-}
-
-void frmEditor::mnuFileLoad_Click()
-{
-    m_commands.load();
-}
-
-void frmEditor::mnuFileSave_Click()
-{
-    m_commands.save();
-}
-
-void frmEditor::mnuFileExit_Click()
-{
-    close();
-}
-
-void frmEditor::mnuFileAbout_Click()
-{
-    m_commands.about();
-}
-
-void frmEditor::txtLife_Change()
-{
-    m_lifeMeter->changed();
-}
-
-void frmEditor::txtPower_Change()
-{
-    m_powerMeter->changed();
-}
-
-void frmEditor::Application_Activate()
-{
-    m_commands.cameBack();
 }

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "BoxId.h"
 #include "Dialogs.h"
-#include "EditorCommands.h"
-#include "EditorWindow.h"
+#include "EditorModel.h"
+#include "EditorView.h"
 #include "FieldTable.h"
-#include "LineEditBox.h"
-#include "MenuTable.h"
-#include "MeterBox.h"
 #include "StateFile.h"
 
 #include <QMainWindow>
@@ -15,15 +13,14 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <string_view>
-#include <vector>
 
+class QAction;
 class QLineEdit;
 class MeterProgressBar;
 
 // The editor's only window, in Qt: the controls of the control table and the menus of the menu
-// table, wired to the shared commands and meter boxes.
-class frmEditor : public QMainWindow, public zorvak::EditorWindow, public zorvak::MenuHandlers {
+// table, showing what the editor model gives them and reporting the person's events to it.
+class frmEditor : public QMainWindow, public zorvak::EditorView {
     Q_OBJECT
 
 public:
@@ -31,15 +28,9 @@ public:
     explicit frmEditor(zorvak::ByteFile* file = nullptr, QWidget* parent = nullptr);
     ~frmEditor() override;
 
-    // Tests put answers in place of the Open dialog and the message box.
-    void setFileNameAsker(decltype(zorvak::Dialogs::askFileName) asker);
-    void setMessageShower(decltype(zorvak::Dialogs::showMessage) shower);
-    void setQuestionAsker(decltype(zorvak::Dialogs::askYesNo) asker);
-
-    // The file that Save writes: the one whose load last succeeded, empty before that.
-    QString stateFileName() const;
-
+    zorvak::EditorModel& model() { return m_model; }
     QLineEdit* lineEdit(zorvak::BoxId id) const;
+    QAction* menuAction(zorvak::Command command) const;
     MeterProgressBar* pbLife() const { return m_pbLife; }
     MeterProgressBar* pbPower() const { return m_pbPower; }
 
@@ -50,21 +41,14 @@ public:
     // A yes-or-no question with No the default button, in the desktop's font.
     static std::unique_ptr<QMessageBox> createQuestionBox(QWidget* parent, const zorvak::Question&);
 
-    zorvak::TextBox& box(zorvak::BoxId id) override;
+    void showText(std::size_t field, const std::string& text) override;
+    void showMeter(std::size_t field, int position) override;
+    void enableCommand(zorvak::Command command, bool enabled) override;
+    void selectText(std::size_t field, bool caret) override;
+    std::optional<std::size_t> caretField() const override;
     void showBusyPointer() override;
     void restorePointer() override;
-    void setMenuItemEnabled(std::string_view menuItem, bool enabled) override;
-    std::optional<zorvak::BoxId> caretBox() const override;
-
-public slots:
-    void mnuFileLoad_Click() override;
-    void mnuFileSave_Click() override;
-    void mnuFileExit_Click() override;
-    void mnuFileAbout_Click() override;
-    void txtLife_Change();
-    void txtPower_Change();
-    // The application became active: the person came back from another program.
-    void Application_Activate();
+    void closeWindow() override;
 
 private:
     void createControls();
@@ -74,10 +58,9 @@ private:
     std::unique_ptr<zorvak::StateFile> m_diskFile;
     // By field, in the order of the field table.
     std::array<QLineEdit*, zorvak::fieldCount> m_lineEdits{};
+    std::array<QAction*, zorvak::commands.size()> m_actions{};
     MeterProgressBar* m_pbLife = nullptr;
     MeterProgressBar* m_pbPower = nullptr;
-    std::vector<LineEditBox> m_boxes;
-    std::optional<zorvak::MeterBox> m_lifeMeter;
-    std::optional<zorvak::MeterBox> m_powerMeter;
-    zorvak::EditorCommands m_commands;
+    bool m_showing = false; // the model is setting a box: its change is not the person's
+    zorvak::EditorModel m_model;
 };

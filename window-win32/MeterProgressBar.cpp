@@ -1,5 +1,7 @@
 #include "MeterProgressBar.h"
 
+#include "MeterRule.h"
+
 #include <commctrl.h>
 
 MeterProgressBar::MeterProgressBar(HWND bar)

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "MeterBox.h"
 #include "Win32.h"
 
 // A meter box's bar: the common controls' progress bar, counting in the meter's steps.
-class MeterProgressBar final : public zorvak::MeterBar {
+class MeterProgressBar final {
 public:
     explicit MeterProgressBar(HWND bar);
 
-    void setMeterPosition(int position) override;
+    void setMeterPosition(int position);
     HWND handle() const { return m_bar; }
 
 private:

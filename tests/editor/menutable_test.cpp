@@ -1,53 +1,36 @@
-// The menu table: each entry runs the handler named after it, with the shortcut it shows.
+// The menu table: each command has its entry, with the shortcut it shows.
 
 #include "MenuTable.h"
 
 #include <doctest/doctest.h>
 
 #include <string>
-#include <vector>
 
 using namespace zorvak;
 
-namespace {
-
-class RecordingHandlers final : public MenuHandlers {
-public:
-    void mnuFileLoad_Click() override { ran.push_back("mnuFileLoad_Click"); }
-    void mnuFileSave_Click() override { ran.push_back("mnuFileSave_Click"); }
-    void mnuFileExit_Click() override { ran.push_back("mnuFileExit_Click"); }
-    void mnuFileAbout_Click() override { ran.push_back("mnuFileAbout_Click"); }
-
-    std::vector<std::string> ran;
-};
-
-} // namespace
-
-TEST_CASE("each menu command runs the handler named after its entry")
-{
-    for (const MenuItem& item : menuTable) {
-        if (item.kind != MenuItemKind::Command)
-            continue;
-        CAPTURE(item.name);
-        RecordingHandlers handlers;
-        (handlers.*item.handler)();
-        CHECK(handlers.ran == std::vector<std::string>{std::string(item.name) + "_Click"});
-    }
-}
-
-TEST_CASE("Load and Save have their Ctrl shortcuts, and nothing else has one")
+TEST_CASE("each command has its entry, and Load and Save their Ctrl shortcuts")
 {
     const struct {
+        Command command;
         const char* name;
         const char* shortcut;
+        bool inMenu;
     } cases[] = {
-        {"mnuFile", ""},    {"mnuFileLoad", "Ctrl+O"}, {"mnuFileSave", "Ctrl+S"},
-        {"mnuFileSep", ""}, {"mnuFileExit", ""},       {"mnuFileAbout", ""},
+        {Command::Load, "mnuFileLoad", "Ctrl+O", true},
+        {Command::Save, "mnuFileSave", "Ctrl+S", true},
+        {Command::Exit, "mnuFileExit", "", true},
+        {Command::About, "mnuFileAbout", "", false}, // on the menu bar itself
     };
     for (const auto& c : cases) {
         CAPTURE(std::string(c.name));
-        REQUIRE(menuIndex(c.name) < menuTable.size());
-        CHECK(shortcutText(menuTable[menuIndex(c.name)]) == c.shortcut);
+        REQUIRE(menuIndex(c.command) < menuTable.size());
+        const MenuItem& item = menuTable[menuIndex(c.command)];
+        CHECK(std::string(item.name) == c.name);
+        CHECK(shortcutText(item) == c.shortcut);
+        CHECK(item.inMenu == c.inMenu);
     }
-    CHECK(menuIndex("mnuNoSuchEntry") == menuTable.size());
+    for (const MenuItem& item : menuTable) {
+        if (item.kind != MenuItemKind::Command)
+            CHECK(shortcutText(item).empty());
+    }
 }

@@ -3,6 +3,7 @@
 #include "StateFixture.h"
 #include "frmEditor.h"
 
+#include <QAction>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,7 @@
 
 // An editor window whose Open dialog and message boxes are replaced: the dialog answers
 // with the names queued in `answers` (the empty name cancels), and messages are recorded.
+// Commands are chosen through the window's own menu actions.
 struct EditorFixture {
     struct Message {
         zorvak::MessageIcon icon;
@@ -29,12 +31,18 @@ struct EditorFixture {
     explicit EditorFixture(zorvak::ByteFile* file = nullptr);
 
     QLineEdit* edit(zorvak::BoxId id) const { return window->lineEdit(id); }
+    QLineEdit* edit(std::size_t field) const { return edit(zorvak::boxOf(field)); }
+    // The file that Save writes, as the window's tests hold names.
+    QString stateFileName() const
+    {
+        return QString::fromStdString(window->model().stateFileName());
+    }
     QStringList texts() const;
     void setTexts(const QStringList& texts);
 
     // File, Load with the dialog answering `fileName`.
     void load(const QString& fileName);
-    void save() { window->mnuFileSave_Click(); }
+    void save() { window->menuAction(zorvak::Command::Save)->trigger(); }
 
     std::unique_ptr<frmEditor> window;
     QStringList answers;

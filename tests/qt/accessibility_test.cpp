@@ -82,7 +82,7 @@ void AccessibilityTest::menusAnswerTheirAccessLetters()
     QTRY_VERIFY(file->isVisible());
     QTest::keyClick(file, Qt::Key_L);
     QTRY_COMPARE(editor.questions.size(), 1);
-    QCOMPARE(editor.window->stateFileName(), QDir::toNativeSeparators(state));
+    QCOMPARE(editor.stateFileName(), QDir::toNativeSeparators(state));
 
     // Alt+F, S saves.
     editor.edit({BoxName::RA, 0})->setText(QStringLiteral("77"));

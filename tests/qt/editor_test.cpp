@@ -89,7 +89,7 @@ void EditorTest::startsEmpty()
     QCOMPARE(editor.texts(), QStringList(17, QString()));
     QCOMPARE(editor.window->pbLife()->meterValue(), 0.0F);
     QCOMPARE(editor.window->pbPower()->meterValue(), 0.0F);
-    QCOMPARE(editor.window->stateFileName(), QString());
+    QCOMPARE(editor.stateFileName(), QString());
     QCOMPARE(editor.window->windowTitle(), QStringLiteral("Zorvak Save State Editor v1.0"));
     QVERIFY(editor.window->windowIcon().availableSizes().contains(QSize(32, 32)));
 }
@@ -229,9 +229,10 @@ void EditorTest::focusRunsThroughTheBoxesInOrder()
 void EditorTest::boxesAreNamedByTheirLabels()
 {
     EditorFixture editor;
-    for (const zorvak::Field& field : zorvak::fields) {
+    for (std::size_t i = 0; i < zorvak::fieldCount; ++i) {
+        const zorvak::Field& field = zorvak::fields[i];
         const QString caption = QString::fromUtf8(field.caption.data(), field.caption.size());
-        QLineEdit* edit = editor.edit(field.box);
+        QLineEdit* edit = editor.edit(i);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), caption);
@@ -287,8 +288,8 @@ void EditorTest::threeDigitValuesAreShownWhole()
     EditorFixture editor;
     editor.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
-    for (const zorvak::Field& field : zorvak::fields) {
-        QLineEdit* edit = editor.edit(field.box);
+    for (std::size_t field = 0; field < zorvak::fieldCount; ++field) {
+        QLineEdit* edit = editor.edit(field);
         edit->setText(QStringLiteral("208")); // the meter boxes hold it to 48
         const QString text = edit->text();
         QVERIFY(!text.isEmpty());
@@ -318,7 +319,8 @@ void EditorTest::threeDigitValuesAreShownWhole()
         }
         const QPair<int, int> drawnInk = inkColumns(difference, qRgb(255, 255, 255));
         const QPair<int, int> wholeInk = inkColumns(whole, qRgb(255, 255, 255));
-        const QString where = QString::fromUtf8(field.caption.data(), field.caption.size());
+        const std::string_view caption = zorvak::fields[field].caption;
+        const QString where = QString::fromUtf8(caption.data(), qsizetype(caption.size()));
         QVERIFY2(drawnInk.first > 0, qPrintable(where)); // nothing cut at the left
         QVERIFY2(drawnInk.second < edit->width() - 1, qPrintable(where));
         // As wide as the whole text, give or take the pixel anti-aliasing may add.
@@ -448,10 +450,11 @@ void EditorTest::dialogsArePlainTextInTheDesktopsFont()
     writeWholeFile(markup, makeState(sampleFieldBytes(), 100));
     ModalDialogWatcher watcher;
 
-    window.mnuFileLoad_Click(); // the Open dialog, cancelled
-    window.setFileNameAsker(
-        [&](const zorvak::FileQuestion&) { return native(markup).toStdString(); });
-    window.mnuFileLoad_Click(); // the message that the file is too short
+    window.menuAction(zorvak::Command::Load)->trigger(); // the Open dialog, cancelled
+    window.model().dialogs().askFileName = [&](const zorvak::FileQuestion&) {
+        return native(markup).toStdString();
+    };
+    window.menuAction(zorvak::Command::Load)->trigger(); // the file is too short
 
     QCOMPARE(watcher.shown.size(), 2);
     QCOMPARE(watcher.shown[0].className, QStringLiteral("QFileDialog"));
@@ -597,7 +600,7 @@ void EditorTest::exitClosesTheWindow()
     EditorFixture editor;
     editor.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
-    editor.window->mnuFileExit_Click();
+    editor.window->menuAction(zorvak::Command::Exit)->trigger();
     QVERIFY(!editor.window->isVisible());
 }
 

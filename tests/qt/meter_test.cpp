@@ -39,7 +39,7 @@ void addMeterRows(const char* name)
 
 } // namespace
 
-// Which texts a meter box keeps is the meter box's own (its suite runs them all); here, that
+// Which texts a meter box keeps is the editor model's (its suite runs them all); here, that
 // typing reaches it, and that the window's bar draws what it is given.
 void MeterTest::typingReachesTheMeterAndItsBar_data()
 {

@@ -2,10 +2,8 @@
 // more, by hand, from the format's table, which counts positions from 1: each offset below,
 // counted from 0, is one less. No expectation comes from the code's own field table.
 
-#include "FakeBoxSet.h"
-#include "Process.h"
-#include "ReportingProcess.h"
 #include "SampleState.h"
+#include "StateAccess.h"
 #include "StateFile.h"
 #include "StateFixture.h"
 
@@ -14,36 +12,26 @@
 #include <cstdint>
 #include <string>
 
-using zorvak::BoxId;
-using zorvak::BoxName;
-using zorvak::Process;
-
 namespace {
 
+// In the order the fields are read and written.
 struct Place {
     const char* caption;
-    BoxId box;
     std::uint64_t offset; // the table's position less one
 };
 
 const Place places[] = {
-    {"Remote Ammo #1", {BoxName::RA, 0}, 3612}, // position 3613, 0x0E1C
-    {"Remote Ammo #2", {BoxName::RA, 1}, 3613},
-    {"Remote Ammo #3", {BoxName::RA, 2}, 3614},
-    {"Remote Ammo #4", {BoxName::RA, 3}, 3615},
-    {"Remote Ammo #5", {BoxName::RA, 4}, 3616},
-    {"Remote Ammo #6", {BoxName::RA, 5}, 3617}, // position 3618
-    {"Gun Ammo #1", {BoxName::A, 0}, 3657},     // position 3658, 0x0E49
-    {"Gun Ammo #2", {BoxName::A, 1}, 3658},
-    {"Gun Ammo #3", {BoxName::A, 2}, 3659},
-    {"Gun Ammo #4", {BoxName::A, 3}, 3660},
-    {"Gun Ammo #5", {BoxName::A, 4}, 3661},
-    {"Gun Ammo #6", {BoxName::A, 5}, 3662},  // position 3663
-    {"Life Energy:", {BoxName::Life}, 3636}, // position 3637, 0x0E34
-    {"Power:", {BoxName::Power}, 3637},      // position 3638
-    {"Minutes:", {BoxName::Min}, 6996},      // position 6997, 0x1B54
-    {"Sec.:", {BoxName::Sec}, 6997},         // position 6998
-    {"Lives:", {BoxName::Lives}, 3648},      // position 3649, 0x0E40
+    {"Remote Ammo #1", 3612}, // position 3613, 0x0E1C
+    {"Remote Ammo #2", 3613}, {"Remote Ammo #3", 3614}, {"Remote Ammo #4", 3615},
+    {"Remote Ammo #5", 3616}, {"Remote Ammo #6", 3617}, // position 3618
+    {"Gun Ammo #1", 3657},                              // position 3658, 0x0E49
+    {"Gun Ammo #2", 3658},    {"Gun Ammo #3", 3659},    {"Gun Ammo #4", 3660},
+    {"Gun Ammo #5", 3661},    {"Gun Ammo #6", 3662}, // position 3663
+    {"Life Energy:", 3636},                          // position 3637, 0x0E34
+    {"Power:", 3637},                                // position 3638
+    {"Minutes:", 6996},                              // position 6997, 0x1B54
+    {"Sec.:", 6997},                                 // position 6998
+    {"Lives:", 3648},                                // position 3649, 0x0E40
 };
 
 // A state laid out by hand: 7000 bytes of 0xEE, and at each place the value given for it.
@@ -62,22 +50,25 @@ TEST_CASE("each value is read from its place, and saved there, and nowhere else"
 {
     ScratchFolder folder;
     const auto path = folder / "hand.zs1";
-    writeWholeFile(path, handMadeState(10)); // 10 to 26: within the meters' 0 to 48
-    FakeBoxSet boxes;
+    writeWholeFile(path, handMadeState(10));
     zorvak::StateFile disk;
-    ReportingProcess process(boxes, disk);
 
-    REQUIRE(process.LoadState(nameOf(path)).succeeded());
+    const zorvak::ReadOutcome read = zorvak::readState(disk, nameOf(path));
+    REQUIRE(read.status == zorvak::ReadOutcome::Status::Done);
     int value = 10;
+    std::size_t i = 0;
     for (const Place& place : places) {
         CAPTURE(std::string(place.caption));
-        CHECK(boxes.fake(place.box).text() == std::to_string(value++));
+        CHECK(zorvak::fields[i].caption == place.caption);
+        CHECK(int(read.state.bytes[i++]) == value++);
     }
 
-    value = 30;
-    for (const Place& place : places)
-        boxes.fake(place.box).type(std::to_string(value++));
-    REQUIRE(process.SaveState(nameOf(path)).succeeded());
+    zorvak::FieldWrites writes;
+    for (i = 0; i < zorvak::fieldCount; ++i)
+        writes[i] = static_cast<std::uint8_t>(30 + i);
+    const zorvak::SaveOutcome saved =
+        zorvak::saveState(disk, nameOf(path), [&](const zorvak::StateSnapshot&) { return writes; });
+    REQUIRE(saved.status == zorvak::SaveOutcome::Status::Done);
     CHECK(readWholeFile(path) == handMadeState(30));
 }
 
@@ -101,13 +92,12 @@ TEST_CASE("the sample state holds the values it promises, at their places")
     CHECK(written.rfind("Zorvak Save State Editor sample state: for the editor only", 0) == 0);
     CHECK(static_cast<std::uint8_t>(written[5000]) == 5000 % 256); // a plain count elsewhere
 
-    FakeBoxSet boxes;
     zorvak::StateFile disk;
-    REQUIRE(Process(boxes, disk).LoadState(nameOf(path)).succeeded());
-    i = 0;
-    for (const Place& place : places) {
-        CAPTURE(std::string(place.caption));
-        CHECK(boxes.fake(place.box).text() == std::to_string(promised[i++]));
+    const zorvak::ReadOutcome read = zorvak::readState(disk, nameOf(path));
+    REQUIRE(read.status == zorvak::ReadOutcome::Status::Done);
+    for (i = 0; i < zorvak::fieldCount; ++i) {
+        CAPTURE(i);
+        CHECK(int(read.state.bytes[i]) == promised[i]);
     }
 
     // A second run onto the same name is refused, and leaves the file as it was.

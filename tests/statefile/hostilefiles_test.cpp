@@ -1,10 +1,8 @@
 // Files that are not what a state should be, or that change or are held under the editor:
-// each gives a clear message and changes nothing.
+// each is refused with its reason, and nothing changes.
 
-#include "FailingByteFile.h"
-#include "FakeBoxSet.h"
-#include "Process.h"
-#include "ReportingProcess.h"
+#include "StateAccess.h"
+#include "StateFile.h"
 #include "StateFixture.h"
 
 #include <doctest/doctest.h>
@@ -32,23 +30,29 @@
 #endif
 
 using namespace zorvak;
-using Outcome = Result::Outcome;
+using Save = SaveOutcome::Status;
+using Read = ReadOutcome::Status;
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> typedTexts = textsOf(typedFieldBytes());
-
-bool contains(const std::string& text, const std::string& part)
+FieldWrites typedWrites()
 {
-    return text.find(part) != std::string::npos;
+    FieldWrites writes;
+    for (std::size_t i = 0; i < fieldCount; ++i)
+        writes[i] = typedFieldBytes()[i];
+    return writes;
 }
 
 struct HostileFixture {
-    HostileFixture() { boxes.setTexts(typedTexts); }
+    // Reads the state at `path`, and saves the typed values into it.
+    ReadOutcome read(const fs::path& path) { return readState(disk, nameOf(path)); }
+    SaveOutcome save(const fs::path& path)
+    {
+        return saveState(disk, nameOf(path), [](const StateSnapshot&) { return typedWrites(); });
+    }
 
     ScratchFolder folder;
-    FakeBoxSet boxes;
     StateFile disk;
 };
 
@@ -91,7 +95,8 @@ enum class ReadOnlySince { BeforeLoad, AfterLoad };
 
 struct ReadOnlyRun {
     bool loaded = false;
-    Result saved;
+    int saved = -1;  // the save's status
+    int reason = -1; // the reason its file failed for
 };
 
 void makeReadOnly(const fs::path& path)
@@ -103,20 +108,19 @@ void makeReadOnly(const fs::path& path)
 #endif
 }
 
-// The load, the mark and the save with typed values, on the disk.
+// The read, the mark and the save of the typed values, on the disk.
 ReadOnlyRun loadAndSave(const fs::path& state, ReadOnlySince since)
 {
-    FakeBoxSet boxes;
-    StateFile disk;
-    ReportingProcess process(boxes, disk);
+    HostileFixture f;
     if (since == ReadOnlySince::BeforeLoad)
         makeReadOnly(state);
     ReadOnlyRun run;
-    run.loaded = process.LoadState(nameOf(state)).succeeded();
+    run.loaded = f.read(state).status == Read::Done;
     if (since == ReadOnlySince::AfterLoad)
         makeReadOnly(state);
-    boxes.setTexts(typedTexts);
-    run.saved = process.SaveState(nameOf(state));
+    const SaveOutcome saved = f.save(state);
+    run.saved = static_cast<int>(saved.status);
+    run.reason = static_cast<int>(saved.failure.error);
     return run;
 }
 
@@ -143,8 +147,6 @@ ReadOnlyRun runBoundByReadOnly(const ScratchFolder&, const fs::path& state, Read
     SetFileAttributesW(state.c_str(), FILE_ATTRIBUTE_NORMAL);
     return run;
 }
-
-const char* const deniedText = "You do not have permission to write to it";
 
 #else
 
@@ -177,9 +179,8 @@ ReadOnlyRun runBoundByReadOnly(const ScratchFolder& folder, const fs::path& stat
         } else {
             try {
                 const ReadOnlyRun run = loadAndSave(state, since);
-                report = std::to_string(run.loaded) + ' ' +
-                         std::to_string(static_cast<int>(run.saved.outcome)) + '\n' +
-                         run.saved.message;
+                report = std::to_string(run.loaded) + ' ' + std::to_string(run.saved) + ' ' +
+                         std::to_string(run.reason) + '\n';
             } catch (const std::exception& error) {
                 report = std::string("the run as nobody failed: ") + error.what();
             }
@@ -198,15 +199,10 @@ ReadOnlyRun runBoundByReadOnly(const ScratchFolder& folder, const fs::path& stat
     REQUIRE_MESSAGE((WIFEXITED(status) && WEXITSTATUS(status) == 0), report);
     REQUIRE_MESSAGE(report.find('\n') != std::string::npos, report);
     ReadOnlyRun run;
-    int outcome = -1;
     std::istringstream head(report.substr(0, report.find('\n')));
-    head >> run.loaded >> outcome;
-    run.saved.outcome = static_cast<Outcome>(outcome);
-    run.saved.message = report.substr(report.find('\n') + 1);
+    head >> run.loaded >> run.saved >> run.reason;
     return run;
 }
-
-const char* const deniedText = "You do not have permission to write to it";
 
 #endif
 
@@ -219,33 +215,28 @@ void checkReadOnlySave(const ScratchFolder& folder, ReadOnlySince since)
     const ReadOnlyRun run = runBoundByReadOnly(folder, state, since);
 
     CHECK(run.loaded); // reading needs no write access
-    CHECK(run.saved.outcome == Outcome::Failed);
-    CHECK_MESSAGE(contains(run.saved.message, "Cannot write file " + nameOf(state)),
-                  run.saved.message);
-    CHECK_MESSAGE(contains(run.saved.message, deniedText), run.saved.message);
-    CHECK(contains(run.saved.message, "Nothing was saved."));
+    CHECK(run.saved == static_cast<int>(Save::NothingWritten));
+    CHECK(run.reason == static_cast<int>(FileError::AccessDenied));
     CHECK(readWholeFile(state) == original);
 }
 
 } // namespace
 
-TEST_CASE_FIXTURE(HostileFixture, "a name with spaces and non-Latin letters loads and saves")
+TEST_CASE_FIXTURE(HostileFixture, "a name with spaces and non-Latin letters is read and saved")
 {
     const fs::path state =
         folder / fs::path(u8"Zorvak Stand \u00fc\u00df \u65e5\u672c \u2013 1.zs1");
     writeWholeFile(state, makeState(sampleFieldBytes()));
     REQUIRE(fs::exists(state));
-    ReportingProcess process(boxes, disk);
 
-    REQUIRE(process.LoadState(nameOf(state)).succeeded());
-    boxes.setTexts(typedTexts);
-    REQUIRE(process.SaveState(nameOf(state)).succeeded());
+    CHECK(read(state).state.bytes == sampleFieldBytes());
+    REQUIRE(save(state).status == Save::Done);
 
-    CHECK(textsOf(fieldBytesOf(readWholeFile(state))) == typedTexts);
+    CHECK(fieldBytesOf(readWholeFile(state)) == typedFieldBytes());
     CHECK(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()) == 1);
 }
 
-TEST_CASE_FIXTURE(HostileFixture, "a path longer than 260 characters loads and saves")
+TEST_CASE_FIXTURE(HostileFixture, "a path longer than 260 characters is read and saved")
 {
     fs::path deep = folder.path();
     while (nameOf(deep).size() < 300)
@@ -254,23 +245,21 @@ TEST_CASE_FIXTURE(HostileFixture, "a path longer than 260 characters loads and s
     const fs::path state = deep / "zorvak.zs1";
     writeWholeFile(state, makeState(sampleFieldBytes()));
     REQUIRE(nameOf(state).size() > 300);
-    ReportingProcess process(boxes, disk);
 
-    const Result loaded = process.LoadState(nameOf(state));
-    REQUIRE_MESSAGE(loaded.succeeded(), loaded.message);
-    CHECK(boxes.texts() == textsOf(sampleFieldBytes()));
-    boxes.setTexts(typedTexts);
-    REQUIRE(process.SaveState(nameOf(state)).succeeded());
+    const ReadOutcome loaded = read(state);
+    REQUIRE(loaded.status == Read::Done);
+    CHECK(loaded.state.bytes == sampleFieldBytes());
+    REQUIRE(save(state).status == Save::Done);
     CHECK(readWholeFile(state) == makeState(typedFieldBytes()));
 }
 
-TEST_CASE_FIXTURE(HostileFixture, "a read-only file loads, and its save is refused untouched" *
+TEST_CASE_FIXTURE(HostileFixture, "a read-only file is read, and its save is refused untouched" *
                                       doctest::skip(!readOnlyBindsThisUser()))
 {
     checkReadOnlySave(folder, ReadOnlySince::BeforeLoad);
 }
 
-TEST_CASE_FIXTURE(HostileFixture, "a file made read-only since the load is refused untouched" *
+TEST_CASE_FIXTURE(HostileFixture, "a file made read-only since the read is refused untouched" *
                                       doctest::skip(!readOnlyBindsThisUser()))
 {
     checkReadOnlySave(folder, ReadOnlySince::AfterLoad);
@@ -287,20 +276,17 @@ TEST_CASE_FIXTURE(HostileFixture, "a sparse 4 GiB state is edited in place, quic
         MESSAGE("No room for a sparse file of 4 GiB here");
         return;
     }
-    ReportingProcess process(boxes, disk);
     const auto start = Clock::now();
 
-    REQUIRE(process.LoadState(nameOf(state)).succeeded());
-    CHECK(boxes.texts() == textsOf(sampleFieldBytes()));
-    boxes.setTexts(typedTexts);
-    REQUIRE(process.SaveState(nameOf(state)).succeeded());
+    CHECK(read(state).state.bytes == sampleFieldBytes());
+    REQUIRE(save(state).status == Save::Done);
 
     CHECK(millisecondsSince(start) < 2000);
     CHECK(fs::file_size(state) == fourGibibytes);
     std::ifstream file(state, std::ios::binary);
     std::string head(8192, '\0');
     file.read(head.data(), static_cast<std::streamsize>(head.size()));
-    CHECK(textsOf(fieldBytesOf(head)) == typedTexts);
+    CHECK(fieldBytesOf(head) == typedFieldBytes());
 #ifndef _WIN32
     struct stat status {};
     REQUIRE(::stat(state.c_str(), &status) == 0);
@@ -316,32 +302,25 @@ TEST_CASE_FIXTURE(HostileFixture,
     const fs::path state = folder / "held.zs1";
     const std::string original = makeState(sampleFieldBytes());
     writeWholeFile(state, original);
-    ReportingProcess process(boxes, disk);
-    REQUIRE(process.LoadState(nameOf(state)).succeeded());
-    boxes.setTexts(typedTexts);
+    REQUIRE(read(state).status == Read::Done);
     // The emulator writing its state: other programs may read, not write.
     HANDLE held = CreateFileW(state.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     REQUIRE(held != INVALID_HANDLE_VALUE);
 
-    const Result result = process.SaveState(nameOf(state));
+    const SaveOutcome outcome = save(state);
     CloseHandle(held);
 
-    CHECK(result.outcome == Outcome::Failed);
-    CHECK_MESSAGE(contains(result.message, "Another program is using the file"), result.message);
-    CHECK(contains(result.message, "Nothing was saved."));
+    CHECK(outcome.status == Save::NothingWritten);
+    CHECK(outcome.failure.error == FileError::InUse);
     CHECK(readWholeFile(state) == original);
-    CHECK(boxes.texts() == typedTexts);
 }
 
 TEST_CASE_FIXTURE(HostileFixture, "a device name is not taken for a state")
 {
-    ReportingProcess process(boxes, disk);
     for (const char* device : {"\\\\.\\NUL", "NUL", "CON"}) {
         CAPTURE(device);
-        const Result result = process.LoadState(device);
-        CHECK(result.outcome == Outcome::Failed);
-        CHECK(boxes.texts() == typedTexts);
+        CHECK(readState(disk, device).status == Read::Failed);
     }
 }
 
@@ -351,16 +330,16 @@ TEST_CASE_FIXTURE(HostileFixture, "a FIFO is refused without waiting")
 {
     const fs::path fifo = folder / "pipe.zst";
     REQUIRE(::mkfifo(fifo.c_str(), 0600) == 0);
-    ReportingProcess process(boxes, disk);
     const auto start = Clock::now();
 
-    for (const Result& result :
-         {process.LoadState(nameOf(fifo)), process.SaveState(nameOf(fifo))}) {
-        CHECK(result.outcome == Outcome::Failed);
-        CHECK_MESSAGE(contains(result.message, "It is not a regular file"), result.message);
-    }
+    const ReadOutcome loaded = read(fifo);
+    const SaveOutcome saved = save(fifo);
+
+    CHECK(loaded.status == Read::Failed);
+    CHECK(loaded.failure.error == FileError::NotRegularFile);
+    CHECK(saved.status == Save::NothingWritten);
+    CHECK(saved.failure.error == FileError::NotRegularFile);
     CHECK(millisecondsSince(start) < 5000);
-    CHECK(boxes.texts() == typedTexts);
 }
 
 TEST_CASE_FIXTURE(HostileFixture, "a dangling link is not followed into a new file")
@@ -368,29 +347,21 @@ TEST_CASE_FIXTURE(HostileFixture, "a dangling link is not followed into a new fi
     const fs::path target = folder / "gone.zs1";
     const fs::path link = folder / "link.zs1";
     fs::create_symlink(target, link);
-    ReportingProcess process(boxes, disk);
 
-    for (const Result& result :
-         {process.LoadState(nameOf(link)), process.SaveState(nameOf(link))}) {
-        CHECK(result.outcome == Outcome::Failed);
-        CHECK_MESSAGE(contains(result.message, nameOf(link)), result.message);
-    }
+    CHECK(read(link).status == Read::Failed);
+    CHECK(save(link).status == Save::NothingWritten);
     CHECK(!fs::exists(target));
-    CHECK(boxes.texts() == typedTexts);
 }
 
-TEST_CASE_FIXTURE(HostileFixture, "a link to a state loads and saves through the link")
+TEST_CASE_FIXTURE(HostileFixture, "a link to a state is read and saved through the link")
 {
     const fs::path target = folder / "real.zs1";
     const fs::path link = folder / "link.zs1";
     writeWholeFile(target, makeState(sampleFieldBytes()));
     fs::create_symlink(target, link);
-    ReportingProcess process(boxes, disk);
 
-    REQUIRE(process.LoadState(nameOf(link)).succeeded());
-    CHECK(boxes.fake(fields[4].box).text() == "255");
-    boxes.setTexts(typedTexts);
-    REQUIRE(process.SaveState(nameOf(link)).succeeded());
+    CHECK(read(link).state.bytes[4] == 255);
+    REQUIRE(save(link).status == Save::Done);
 
     CHECK(fs::is_symlink(link));
     CHECK(readWholeFile(target) == makeState(typedFieldBytes()));
@@ -411,21 +382,19 @@ TEST_CASE("where statx is refused, files are still opened through fstat")
         fs::create_directory(f.folder / "folder.zst");
         statxCalls = 0;
         refuseStatxWith = error;
-        ReportingProcess process(f.boxes, f.disk);
 
-        const bool loaded = process.LoadState(nameOf(state)).succeeded();
-        f.boxes.setTexts(typedTexts);
-        const bool saved = process.SaveState(nameOf(state)).succeeded();
-        const Result tooShort = process.LoadState(nameOf(shortState));
-        const Result ofFolder = process.LoadState(nameOf(f.folder / "folder.zst"));
+        const ReadOutcome loaded = f.read(state);
+        const SaveOutcome saved = f.save(state);
+        const ReadOutcome tooShort = f.read(shortState);
+        const ReadOutcome ofFolder = f.read(f.folder / "folder.zst");
         refuseStatxWith = 0;
 
-        CHECK(loaded);
-        CHECK(saved);
+        CHECK(loaded.status == Read::Done);
+        CHECK(saved.status == Save::Done);
         CHECK(readWholeFile(state) == makeState(typedFieldBytes()));
-        CHECK(tooShort.outcome == Outcome::Refused);
-        CHECK_MESSAGE(contains(tooShort.message, "only 100 bytes long"), tooShort.message);
-        CHECK_MESSAGE(contains(ofFolder.message, "It is a folder"), ofFolder.message);
+        CHECK(tooShort.status == Read::TooShort);
+        CHECK(tooShort.state.size == 100);
+        CHECK(ofFolder.failure.error == FileError::Folder);
         CHECK(statxCalls > 0);
     }
 }

@@ -1,11 +1,9 @@
 // Another program writing the state while a save is under way, through the seam that runs its
-// code at a chosen step of the real file: a save reports success only for what is really in the
-// state at that name.
+// code at a chosen step of the real file: a save is Done only for what is really in the state
+// at that name.
 
 #include "FailingByteFile.h"
-#include "FakeBoxSet.h"
-#include "Process.h"
-#include "ReportingProcess.h"
+#include "StateAccess.h"
 #include "StateFixture.h"
 
 #include <doctest/doctest.h>
@@ -17,16 +15,11 @@
 #include <vector>
 
 using namespace zorvak;
-using Outcome = Result::Outcome;
+using Save = SaveOutcome::Status;
 using Step = FailingByteFile::Step;
 namespace fs = std::filesystem;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 std::string withFields(std::string state, const std::vector<std::pair<std::size_t, int>>& bytes)
 {
@@ -35,16 +28,18 @@ std::string withFields(std::string state, const std::vector<std::pair<std::size_
     return state;
 }
 
-// A loaded state with Lives and Gun Ammo #3 typed over.
+// A state, and a save that writes Lives and Gun Ammo #3.
 struct SavingFixture {
     SavingFixture()
     {
         writeWholeFile(state, original);
-        REQUIRE(process.LoadState(name).succeeded());
-        boxes.fake(fields[16].box).type("7");
-        boxes.fake(fields[8].box).type("88");
-        typed = boxes.texts();
-        file.calls.clear();
+        writes[16] = 7;
+        writes[8] = 88;
+    }
+
+    SaveOutcome save()
+    {
+        return saveState(file, name, [this](const StateSnapshot&) { return writes; });
     }
 
     // What the other program does, each as a tool that writes the state would.
@@ -69,10 +64,8 @@ struct SavingFixture {
     const fs::path state = folder / "state.zs1";
     const std::string name = nameOf(state);
     const std::string original = makeState(sampleFieldBytes());
-    FakeBoxSet boxes;
+    FieldWrites writes{};
     FailingByteFile file;
-    ReportingProcess process{boxes, file};
-    std::vector<std::string> typed;
 };
 
 } // namespace
@@ -82,17 +75,15 @@ TEST_CASE("another program's write between the save's writes and its read-back i
     const struct {
         const char* name;
         void (SavingFixture::*act)(std::error_code&);
-        const char* says;
+        Save status;
+        std::vector<std::size_t> changed;
     } cases[] = {
-        {"a new copy renamed over the state", &SavingFixture::renameANewCopyOver,
-         "Another program replaced this state while it was being saved. Your values are still "
-         "in the boxes: save again to write them."},
-        {"the state cut short", nullptr,
-         "The state changed size while it was being saved: check it in the emulator, then save "
-         "again. Your values are still in the boxes."},
-        {"Lives rewritten in place", nullptr,
-         "Another program wrote Lives while it was being saved. Your values are still in the "
-         "boxes: save again to write them."},
+        {"a new copy renamed over the state",
+         &SavingFixture::renameANewCopyOver,
+         Save::Replaced,
+         {}},
+        {"the state cut short", nullptr, Save::SizeChanged, {}},
+        {"Lives rewritten in place", nullptr, Save::WrittenOver, {16}},
     };
     for (const auto& c : cases) {
         INFO(std::string(c.name));
@@ -102,36 +93,21 @@ TEST_CASE("another program's write between the save's writes and its read-back i
         f.file.runBefore(Step::Open, 1, [&] {
             if (c.act)
                 (f.*c.act)(error);
-            else if (contains(c.name, "cut"))
+            else if (c.status == Save::SizeChanged)
                 f.cutTo(7000, error);
             else
                 f.writeInPlace(16, 99, error);
         });
 
-        const Result result = f.process.SaveState(f.name);
+        const SaveOutcome outcome = f.save();
 
         REQUIRE_MESSAGE(!error, error.message());
-        CHECK(result.outcome == Outcome::Failed);
-        CHECK_MESSAGE(result.message == "Cannot write file " + f.name + ":\n" + c.says,
-                      result.message);
-        CHECK(f.boxes.texts() == f.typed); // the person's values, no other file's
+        CHECK(outcome.status == c.status);
+        CHECK(outcome.changed == c.changed);
+        CHECK(outcome.written == std::vector<std::size_t>{8, 16});
+        CHECK(outcome.sameFile == (c.status == Save::WrittenOver));
         CHECK(f.file.count("open") == 2);
     }
-}
-
-TEST_CASE("after a replaced state is reported, the next save writes the edits into the new one")
-{
-    SavingFixture f;
-    std::error_code error;
-    f.file.runBefore(Step::Open, 1, [&] { f.renameANewCopyOver(error); });
-    REQUIRE(f.process.SaveState(f.name).outcome == Outcome::Failed);
-    REQUIRE(!error);
-
-    const Result again = f.process.SaveState(f.name);
-
-    CHECK(again.succeeded());
-    CHECK(readWholeFile(f.state) == withFields(f.original, {{1, 77}, {8, 88}, {16, 7}}));
-    CHECK(f.boxes.fake(fields[1].box).text() == "77");
 }
 
 TEST_CASE("a state renamed over or cut while the save holds it: Windows refuses, POSIX reports")
@@ -139,59 +115,53 @@ TEST_CASE("a state renamed over or cut while the save holds it: Windows refuses,
     const struct {
         const char* name;
         Step during;
-        const char* says;
+        Save status;
     } cases[] = {
-        {"renamed over at the flush", Step::Flush, "Another program replaced this state"},
-        {"cut before the first write", Step::Write, "The state changed size"},
-        {"cut at the flush", Step::Flush, "The state changed size"},
-        {"Lives written at the flush", Step::Flush, "Another program wrote Lives"},
+        {"renamed over at the flush", Step::Flush, Save::Replaced},
+        {"cut before the first write", Step::Write, Save::SizeChanged},
+        {"cut at the flush", Step::Flush, Save::SizeChanged},
+        {"Lives written at the flush", Step::Flush, Save::WrittenOver},
     };
     for (const auto& c : cases) {
         INFO(std::string(c.name));
         SavingFixture f;
         std::error_code error;
         f.file.runBefore(c.during, 0, [&] {
-            if (contains(c.name, "renamed"))
+            if (c.status == Save::Replaced)
                 f.renameANewCopyOver(error);
-            else if (contains(c.name, "cut"))
+            else if (c.status == Save::SizeChanged)
                 f.cutTo(0, error);
             else
                 f.writeInPlace(16, 99, error);
         });
 
-        const Result result = f.process.SaveState(f.name);
+        const SaveOutcome outcome = f.save();
 
 #ifdef _WIN32
         // The save's open shares only reading: no other program may write, rename or cut the
         // state until the save has closed it.
         CHECK(error);
-        CHECK_MESSAGE(result.succeeded(), result.message);
+        CHECK(outcome.status == Save::Done);
         CHECK(fieldBytesOf(readWholeFile(f.state))[16] == 7);
 #else
         REQUIRE(!error);
-        CHECK(result.outcome == Outcome::Failed);
-        CHECK_MESSAGE(contains(result.message, c.says), result.message);
-        CHECK(f.boxes.texts() == f.typed);
+        CHECK(outcome.status == c.status);
 #endif
     }
 }
 
-TEST_CASE("a return that meets a state cut short while it reads changes no box")
+TEST_CASE("a read that meets a state cut short while it reads fails, at the end of the file")
 {
     SavingFixture f;
-    const std::vector<std::string> before = f.boxes.texts();
-    writeWholeFile(f.state, withFields(f.original, {{0, 50}, {9, 60}}));
     std::error_code error;
     // The emulator rewrites the state: cut first, written again later.
     f.file.runBefore(Step::Read, 8, [&] { f.cutTo(3000, error); });
 
-    const Result result = f.process.FollowState(f.name);
+    const ReadOutcome outcome = readState(f.file, f.name);
 
     REQUIRE_MESSAGE(!error, error.message());
-    CHECK(result.outcome == Outcome::Failed);
-    CHECK_MESSAGE(contains(result.message, "The file ended before the byte that was to be read"),
-                  result.message);
-    CHECK(f.boxes.texts() == before);
+    CHECK(outcome.status == ReadOutcome::Status::Failed);
+    CHECK(outcome.failure.error == FileError::EndOfFile);
 }
 
 TEST_CASE("another program's save between the save's read and its writes is never done")
@@ -202,31 +172,18 @@ TEST_CASE("another program's save between the save's read and its writes is neve
     std::error_code error;
     f.file.runBefore(Step::Write, 0, [&] { f.writeInPlace(14, 99, error); });
 
-    const Result result = f.process.SaveState(f.name);
+    const SaveOutcome outcome = f.save();
 
 #ifdef _WIN32
     // The save's open lets no other program write until it closes the state.
     CHECK(error);
-    CHECK_MESSAGE(result.succeeded(), result.message);
+    CHECK(outcome.status == Save::Done);
 #else
     REQUIRE_MESSAGE(!error, error.message());
-    CHECK(result.outcome == Outcome::Failed);
-    CHECK(result.message ==
-          "Cannot write file " + f.name +
-              ":\nAnother program saved this state while it was being saved, and your values "
-              "were written over what it saved. Check the state in the emulator.");
-    CHECK(f.boxes.fake(fields[14].box).text() == "99"); // not edited: it shows the state
-    CHECK(f.boxes.fake(fields[16].box).text() == "7");  // the person's values stay
-    CHECK(f.boxes.fake(fields[8].box).text() == "88");
-
-    // Nothing was confirmed: the next save writes the person's values again, and asks nothing
-    // where the state holds the byte from before or the one written.
-    f.writeInPlace(16, sampleFieldBytes()[16], error);
-    REQUIRE(!error);
-    f.file.calls.clear();
-    const Result again = f.process.SaveState(f.name);
-    CHECK_MESSAGE(again.succeeded(), again.message);
-    CHECK(f.file.count("write") == 2);
+    CHECK(outcome.status == Save::OthersMoved);
+    CHECK(outcome.changed == std::vector<std::size_t>{14});
+    CHECK(outcome.sameFile);
+    CHECK(outcome.after[14] == 99);
     CHECK(readWholeFile(f.state) == withFields(f.original, {{8, 88}, {14, 99}, {16, 7}}));
 #endif
 }

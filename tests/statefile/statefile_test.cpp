@@ -1,8 +1,5 @@
 // The one class that touches files, on its own: what the routines above it rely on.
 
-#include "FailingByteFile.h"
-#include "FakeBoxSet.h"
-#include "Process.h"
 #include "StateFile.h"
 #include "StateFixture.h"
 
@@ -43,24 +40,4 @@ TEST_CASE("a read past the end of a file cut short since its open fails, and rea
         CHECK(byte == 0xFF); // nothing read into it
     }
     CHECK(file.close());
-}
-
-TEST_CASE("a load that meets a state cut short while it reads changes no box")
-{
-    ScratchFolder folder;
-    const fs::path path = folder / "state.zs1";
-    writeWholeFile(path, makeState(sampleFieldBytes()));
-    FakeBoxSet boxes;
-    const std::vector<std::string> before = textsOf(typedFieldBytes());
-    boxes.setTexts(before);
-    FailingByteFile file;
-    file.runBefore(FailingByteFile::Step::Read, 6, [&] { fs::resize_file(path, 3620); });
-
-    const zorvak::Result result = zorvak::Process(boxes, file).LoadState(nameOf(path));
-
-    CHECK(result.outcome == zorvak::Result::Outcome::Failed);
-    CHECK_MESSAGE(result.message.find("The file ended before the byte that was to be read") !=
-                      std::string::npos,
-                  result.message);
-    CHECK(boxes.texts() == before);
 }

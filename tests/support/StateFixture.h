@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldTable.h"
+#include "StateAccess.h"
 
 #include <array>
 #include <cstddef>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using FieldBytes = std::array<std::uint8_t, zorvak::fieldCount>;
+using zorvak::FieldBytes;
 
 // A save state the tests make: the ZSNES header text, then noise, with chosen bytes in the
 // seventeen fields. Real states are about 270 KB. The bytes are held in a std::string.

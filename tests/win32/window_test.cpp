@@ -108,8 +108,8 @@ void pumpMessages()
 
 bool saveIsGreyed(const frmEditor& editor)
 {
-    const UINT state =
-        GetMenuState(GetMenu(editor.handle()), frmEditor::menuId("mnuFileSave"), MF_BYCOMMAND);
+    const UINT state = GetMenuState(GetMenu(editor.handle()),
+                                    frmEditor::menuId(zorvak::Command::Save), MF_BYCOMMAND);
     return (state & MF_GRAYED) != 0;
 }
 
@@ -219,12 +219,14 @@ struct WindowFixture : OpenDialogDouble {
     explicit WindowFixture(zorvak::ByteFile* file = nullptr)
         : editor(file)
     {
-        editor.setFileNameAsker(
-            [this](const zorvak::FileQuestion& question) { return answer(question); });
-        editor.setMessageShower([this](const zorvak::Message& message) {
+        zorvak::Dialogs& dialogs = editor.model().dialogs();
+        dialogs.askFileName = [this](const zorvak::FileQuestion& question) {
+            return answer(question);
+        };
+        dialogs.showMessage = [this](const zorvak::Message& message) {
             messages.push_back({message.icon, message.title, message.text,
                                 GetCursor() == LoadCursorW(nullptr, IDC_WAIT)});
-        });
+        };
         ShowWindow(editor.handle(), SW_SHOW);
         UpdateWindow(editor.handle());
     }
@@ -234,14 +236,14 @@ struct WindowFixture : OpenDialogDouble {
     std::vector<std::string> texts() const
     {
         std::vector<std::string> result;
-        for (const zorvak::Field& field : fields)
-            result.push_back(text(field.box));
+        for (std::size_t field = 0; field < zorvak::fieldCount; ++field)
+            result.push_back(text(zorvak::boxOf(field)));
         return result;
     }
     void setTexts(const std::vector<std::string>& texts)
     {
         for (std::size_t i = 0; i < texts.size(); ++i)
-            SetWindowTextW(edit(fields[i].box), wideText(texts[i]).c_str());
+            SetWindowTextW(edit(zorvak::boxOf(i)), wideText(texts[i]).c_str());
     }
     // Keystrokes into a box, as a person types them at the end of its text.
     void type(BoxId id, const std::wstring& keys)
@@ -254,13 +256,13 @@ struct WindowFixture : OpenDialogDouble {
     void load(const std::filesystem::path& path)
     {
         answers.push_back(nameOf(path));
-        SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::menuId("mnuFileLoad"), 0),
-                     0);
+        SendMessageW(editor.handle(), WM_COMMAND,
+                     MAKEWPARAM(frmEditor::menuId(zorvak::Command::Load), 0), 0);
     }
     void save()
     {
-        SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::menuId("mnuFileSave"), 0),
-                     0);
+        SendMessageW(editor.handle(), WM_COMMAND,
+                     MAKEWPARAM(frmEditor::menuId(zorvak::Command::Save), 0), 0);
     }
     int barPosition(const MeterProgressBar& bar) const
     {
@@ -282,7 +284,7 @@ TEST_CASE_FIXTURE(WindowFixture, "the window starts empty, with its caption and 
     CHECK(texts() == std::vector<std::string>(zorvak::fieldCount));
     CHECK(barPosition(editor.pbLife()) == 0);
     CHECK(barPosition(editor.pbPower()) == 0);
-    CHECK(editor.stateFileName().empty());
+    CHECK(editor.model().stateFileName().empty());
     const LONG_PTR style = GetWindowLongPtrW(editor.handle(), GWL_STYLE);
     CHECK((style & WS_THICKFRAME) == 0); // fixed size
     CHECK((style & WS_MAXIMIZEBOX) == 0);
@@ -448,9 +450,9 @@ TEST_CASE_FIXTURE(WindowFixture, "the window's icons are drawn at the sizes of i
 
 TEST_CASE_FIXTURE(WindowFixture, "every value shows whole in its box, three digits too")
 {
-    for (const zorvak::Field& field : fields) {
-        INFO(std::string(field.caption));
-        HWND box = edit(field.box);
+    for (std::size_t field = 0; field < zorvak::fieldCount; ++field) {
+        INFO(std::string(fields[field].caption));
+        HWND box = edit(zorvak::boxOf(field));
         SetWindowTextW(box, L"208"); // the meter boxes hold it to 48
         const auto end = static_cast<LPARAM>(GetWindowTextLengthW(box));
         SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(end), end); // the caret after it
@@ -490,7 +492,8 @@ TEST_CASE("the caret comes back to its box after a message box and after another
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, pressEnterOnMessageBox);
     REQUIRE(timer != 0);
 
-    SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::menuId("mnuFileAbout"), 0), 0);
+    SendMessageW(editor.handle(), WM_COMMAND,
+                 MAKEWPARAM(frmEditor::menuId(zorvak::Command::About), 0), 0);
     KillTimer(nullptr, timer);
     pumpMessages();
 
@@ -582,13 +585,14 @@ TEST_CASE("the real Open dialog offers the states, starts in Documents and gives
     const UINT_PTR timer = SetTimer(nullptr, 0, 100, answerOpenDialog);
     REQUIRE(timer != 0);
 
-    SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::menuId("mnuFileLoad"), 0), 0);
+    SendMessageW(editor.handle(), WM_COMMAND,
+                 MAKEWPARAM(frmEditor::menuId(zorvak::Command::Load), 0), 0);
     KillTimer(nullptr, timer);
 
     REQUIRE(openDialogSeen.found);
     CHECK(openDialogSeen.filter == L"Zsnes States (*.zs*)");
     CHECK(lstrcmpiW(openDialogSeen.folder.c_str(), documentsFolder().c_str()) == 0);
-    CHECK(editor.stateFileName() == nameOf(state));
+    CHECK(editor.model().stateFileName() == nameOf(state));
     CHECK(utf8Text(windowText(editor.edit({BoxName::RA, 4}))) == "255");
 }
 
@@ -599,7 +603,7 @@ TEST_CASE_FIXTURE(WindowFixture, "each label stands just before its box; the bar
             continue;
         INFO(std::string(row.name));
         HWND before = GetWindow(editor.control(row.name), GW_HWNDPREV);
-        CHECK(windowText(before) == wideText(fields[zorvak::fieldIndex(row.box)].caption));
+        CHECK(windowText(before) == wideText(fields[row.field()].caption));
     }
     CHECK(windowText(editor.control("pbLife")) == L"Life Energy");
     CHECK(windowText(editor.control("pbPower")) == L"Power");
@@ -635,17 +639,17 @@ TEST_CASE_FIXTURE(WindowFixture, "the menus carry the access letters, with About
     GetMenuStringW(bar, 1, text, 64, MF_BYPOSITION);
     CHECK(std::wstring(text) == L"&About");
     CHECK(GetSubMenu(bar, 1) == nullptr); // a command, not a menu
-    CHECK(GetMenuItemID(bar, 1) == frmEditor::menuId("mnuFileAbout"));
+    CHECK(GetMenuItemID(bar, 1) == frmEditor::menuId(zorvak::Command::About));
 
     HMENU file = GetSubMenu(bar, 0);
     REQUIRE(GetMenuItemCount(file) == 4);
     const struct {
         const wchar_t* text;
         UINT id;
-    } entries[] = {{L"&Load\tCtrl+O", frmEditor::menuId("mnuFileLoad")},
-                   {L"&Save\tCtrl+S", frmEditor::menuId("mnuFileSave")},
+    } entries[] = {{L"&Load\tCtrl+O", frmEditor::menuId(zorvak::Command::Load)},
+                   {L"&Save\tCtrl+S", frmEditor::menuId(zorvak::Command::Save)},
                    {L"", 0},
-                   {L"&Exit", frmEditor::menuId("mnuFileExit")}};
+                   {L"&Exit", frmEditor::menuId(zorvak::Command::Exit)}};
     for (int i = 0; i < 4; ++i) {
         INFO(i);
         GetMenuStringW(file, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
@@ -830,7 +834,7 @@ TEST_CASE("the busy pointer is gone before a message shows")
     CHECK(GetCursor() != LoadCursorW(nullptr, IDC_WAIT));
 }
 
-// Which texts a meter box keeps is the meter box's own (its suite runs them all); here, that
+// Which texts a meter box keeps is the editor model's (its suite runs them all); here, that
 // typing reaches it, and that the window's bar shows what it is given.
 TEST_CASE_FIXTURE(WindowFixture, "typing into a meter box reaches it, and its bar follows")
 {
@@ -849,55 +853,6 @@ TEST_CASE_FIXTURE(WindowFixture, "typing into a meter box reaches it, and its ba
             CHECK(barPosition(bar) == step.position);
         }
     }
-}
-
-namespace {
-
-// Records what the meter boxes and bars are given, in the order it happens.
-std::vector<std::string> events;
-WNDPROC originalEdit = nullptr;
-WNDPROC originalBar = nullptr;
-
-LRESULT CALLBACK recordingEdit(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_SETTEXT)
-        events.push_back("text " + utf8Text(reinterpret_cast<const wchar_t*>(lParam)));
-    return CallWindowProcW(originalEdit, window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK recordingBar(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == PBM_SETPOS)
-        events.push_back("bar " + std::to_string(wParam));
-    return CallWindowProcW(originalBar, window, message, wParam, lParam);
-}
-
-} // namespace
-
-TEST_CASE_FIXTURE(WindowFixture, "a load and a rewrite run the meter handlers nested, at once")
-{
-    FieldBytes bytes = sampleFieldBytes();
-    bytes[12] = 60;  // Life Energy
-    bytes[13] = 200; // Power
-    const auto state = folder / "state.zs1";
-    writeWholeFile(state, makeState(bytes));
-    HWND txtLife = edit({BoxName::Life});
-    HWND pbLife = editor.pbLife().handle();
-    events.clear();
-    originalEdit = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(txtLife, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordingEdit)));
-    originalBar = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(pbLife, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordingBar)));
-
-    load(state);
-
-    SetWindowLongPtrW(txtLife, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalEdit));
-    SetWindowLongPtrW(pbLife, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalBar));
-    // The load sets 60; its change handler rewrites it to 48, whose own handler moves the bar
-    // before the outer one does, all before the load goes on to the next box.
-    CHECK(events == std::vector<std::string>{"text 60", "text 48", "bar 48000", "bar 48000"});
-    CHECK(text({BoxName::Power}) == "48");
-    CHECK(barPosition(editor.pbPower()) == 48000);
 }
 
 TEST_CASE_FIXTURE(WindowFixture, "a new dpi lays the window out again, font and all")
@@ -1033,7 +988,8 @@ TEST_CASE_FIXTURE(WindowFixture, "Exit closes the window, which answers for itse
     boxBeforeSubclass = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(askTitleOnDestroy)));
 
-    SendMessageW(editor.handle(), WM_COMMAND, MAKEWPARAM(frmEditor::menuId("mnuFileExit"), 0), 0);
+    SendMessageW(editor.handle(), WM_COMMAND,
+                 MAKEWPARAM(frmEditor::menuId(zorvak::Command::Exit), 0), 0);
 
     CHECK(titleLengthWhileDestroyed == int(std::wstring(L"Zorvak Save State Editor v1.0").size()));
     CHECK(editor.handle() == nullptr);

@@ -1,9 +1,17 @@
 #pragma once
 
 #include "FieldTable.h"
-#include "TextBox.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace zorvak {
+
+// The meter rule, as every client holds Life Energy and Power within 0 to `limit`: a box's text
+// that reads above the limit is rewritten to the limit's decimal text, then one that reads
+// below zero to "0". Any other text is left as typed, fraction and letters included.
+void LimitBox(std::string& text, std::int16_t limit);
 
 // A bar counts in whole steps, so a meter bar counts in thousandths: 47.6 shows as 47600 of
 // 48000, and a window's bar only ever takes such a position.
@@ -19,29 +27,7 @@ constexpr float meterValueAt(int position)
 // The position of the bar for a value: held within 0 to 48, NaN shown as 0.
 int meterPositionOf(float value);
 
-// A bar from 0 to meterBarSteps.
-class MeterBar {
-public:
-    virtual ~MeterBar() = default;
-    virtual void setMeterPosition(int position) = 0;
-};
-
-// A text box holding its bar: whenever the box's text changes, the text is kept within 0 to
-// 48 and the bar moved to the box's value.
-class MeterBox {
-public:
-    MeterBox(TextBox& box, MeterBar& bar)
-        : m_box(box)
-        , m_bar(bar)
-    {
-    }
-
-    // The box's change handler. A rewrite of the text runs it again, nested, before it goes on.
-    void changed();
-
-private:
-    TextBox& m_box;
-    MeterBar& m_bar;
-};
+// The position of the bar for a meter box's text.
+int meterPositionOfText(std::string_view text);
 
 } // namespace zorvak

@@ -1,0 +1,315 @@
+#include "EditorModel.h"
+
+#include "MeterRule.h"
+#include "OutcomeWords.h"
+#include "TextRules.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zorvak {
+
+namespace {
+
+// Counts the commands under way for as long as it lives.
+class CommandDepth {
+public:
+    explicit CommandDepth(int& depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
+    ~CommandDepth() { --m_depth; }
+    CommandDepth(const CommandDepth&) = delete;
+    CommandDepth& operator=(const CommandDepth&) = delete;
+
+private:
+    int& m_depth;
+};
+
+} // namespace
+
+EditorModel::EditorModel(EditorView& view, ByteFile& file, Dialogs dialogs)
+    : m_view(view)
+    , m_file(file)
+    , m_dialogs(std::move(dialogs))
+{
+}
+
+void EditorModel::start()
+{
+    m_view.enableCommand(Command::Save, !m_stateFileName.empty());
+}
+
+void EditorModel::commandChosen(Command command)
+{
+    switch (command) {
+    case Command::Load:
+        mnuFileLoad_Click();
+        break;
+    case Command::Save:
+        mnuFileSave_Click();
+        break;
+    case Command::Exit:
+        mnuFileExit_Click();
+        break;
+    case Command::About:
+        mnuFileAbout_Click();
+        break;
+    }
+}
+
+void EditorModel::mnuFileLoad_Click()
+{
+    run([this] {
+        const std::string chosen =
+            askFileName({"Load", m_lastFolder, "Zsnes States (*.zs*)", "*.zs*"});
+        if (!chosen.empty())
+            LoadState(chosen);
+    });
+}
+
+void EditorModel::mnuFileSave_Click()
+{
+    run([this] { SaveState(m_stateFileName); });
+}
+
+void EditorModel::mnuFileExit_Click()
+{
+    m_view.closeWindow();
+}
+
+void EditorModel::mnuFileAbout_Click()
+{
+    run([this] { showMessage({MessageIcon::Information, aboutTitle, aboutText()}); });
+}
+
+void EditorModel::textChanged(std::size_t field, const std::string& text)
+{
+    m_bases.changedByPerson(field);
+    m_texts[field] = text;
+    if (!fields[field].meter)
+        return;
+    // Held at once: a typed 60 turns into 48 before the next keystroke, and the bar follows.
+    std::string held = text;
+    LimitBox(held, meterLimit);
+    if (held != text) {
+        m_texts[field] = held;
+        m_view.showText(field, held);
+    }
+    m_view.showMeter(field, meterPositionOfText(held));
+}
+
+void EditorModel::cameBack()
+{
+    if (m_commandDepth > 0) {
+        m_followPending = true;
+        return;
+    }
+    FollowState();
+}
+
+template <typename Work>
+void EditorModel::run(Work&& work)
+{
+    {
+        const CommandDepth depth(m_commandDepth);
+        m_stateJustRead = false;
+        work();
+    }
+    if (m_commandDepth == 0 && m_followPending) {
+        m_followPending = false;
+        if (!m_stateJustRead)
+            FollowState();
+    }
+}
+
+void EditorModel::show(std::size_t field, std::uint8_t byte)
+{
+    std::string text = byteToText(byte);
+    if (fields[field].meter)
+        LimitBox(text, meterLimit);
+    m_texts[field] = text;
+    m_view.showText(field, text);
+    if (fields[field].meter)
+        m_view.showMeter(field, meterPositionOfText(text));
+    m_bases.shown(field, byte, text);
+}
+
+std::array<FieldEdit, fieldCount> EditorModel::edits() const
+{
+    std::array<FieldEdit, fieldCount> result;
+    for (std::size_t i = 0; i < fieldCount; ++i)
+        result[i] = {m_bases.edited(i, m_texts[i]), textToByte(m_texts[i])};
+    return result;
+}
+
+void EditorModel::LoadState(const std::string& fileName)
+{
+    ReadOutcome outcome;
+    {
+        const BusyPointer busy(m_view);
+        outcome = readState(m_file, fileName);
+        // Only once the whole file has been read do the boxes change, in the order of the field
+        // table, so a failure never leaves them holding parts of two files.
+        if (outcome.status == ReadOutcome::Status::Done) {
+            for (std::size_t i = 0; i < fieldCount; ++i)
+                show(i, outcome.state.bytes[i]);
+        }
+    }
+    m_stateJustRead = outcome.status == ReadOutcome::Status::Done;
+    if (m_stateJustRead) {
+        m_stateFileName = fileName;
+        m_lastFolder = folderOf(fileName);
+        start();
+        return;
+    }
+    std::string text = readOutcomeText(fileName, outcome);
+    // The caption names no file, so say which one Save would now write.
+    if (!m_stateFileName.empty())
+        text += "\n" + stillWritesText(m_stateFileName);
+    warn(text);
+}
+
+void EditorModel::SaveState(const std::string& fileName)
+{
+    if (fileName.empty())
+        return; // no state loaded yet
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+        if (!textToByte(m_texts[i])) {
+            warn(valueRefusalText(i, m_texts[i]));
+            // The box the message is about takes the caret, ready for the mend to be typed.
+            m_view.selectText(i, true);
+            return;
+        }
+    }
+    std::vector<Conflict> answeredYes;
+    for (;;) {
+        MergePlan plan;
+        SaveOutcome outcome;
+        {
+            const BusyPointer busy(m_view);
+            outcome = saveState(m_file, fileName, [&](const StateSnapshot& before) {
+                plan = planMerge(m_bases.bases(), edits(), before.bytes, answeredYes);
+                return plan.writable() ? std::optional<FieldWrites>(plan.writes) : std::nullopt;
+            });
+            // The boxes not edited show what the state held when the save read it,
+            // whatever became of the writes: their values are the other program's, read
+            // whole.
+            if (outcome.beforeRead) {
+                for (const std::size_t i : plan.follows)
+                    show(i, outcome.before.bytes[i]);
+            }
+            settle(outcome);
+        }
+        m_stateJustRead = outcome.status == SaveOutcome::Status::Done;
+        if (outcome.status != SaveOutcome::Status::Stopped) {
+            if (!m_stateJustRead)
+                warn(saveOutcomeText(fileName, outcome, editorClauses()));
+            return;
+        }
+        // No, the default, writes nothing: the boxes keep the person's values, and the next
+        // Save asks again. Yes looks again: a field that moved meanwhile is asked about
+        // again.
+        if (!askYesNo({messageTitle, conflictQuestionText(plan.conflicts)}))
+            return;
+        for (const Conflict& conflict : plan.conflicts) {
+            std::erase_if(answeredYes,
+                          [&](const Conflict& c) { return c.field == conflict.field; });
+            answeredYes.push_back(conflict);
+        }
+    }
+}
+
+void EditorModel::settle(const SaveOutcome& outcome)
+{
+    using Status = SaveOutcome::Status;
+    switch (outcome.status) {
+    case Status::Done:
+        // Confirmed: the boxes show what the state holds, and its bytes are the new bases.
+        if (!outcome.written.empty()) {
+            for (std::size_t i = 0; i < fieldCount; ++i)
+                show(i, outcome.after[i]);
+        }
+        return;
+    case Status::Stopped:
+    case Status::TooShort:
+    case Status::NothingWritten:
+        return;
+    default:
+        break;
+    }
+    m_bases.saveNotConfirmed(outcome);
+    // What the state holds now, read whole from the same file: the boxes not edited take it.
+    if (outcome.sameFile) {
+        for (std::size_t i = 0; i < fieldCount; ++i) {
+            if (!m_bases.edited(i, m_texts[i]))
+                show(i, outcome.after[i]);
+        }
+    }
+}
+
+void EditorModel::FollowState()
+{
+    if (m_stateFileName.empty())
+        return;
+    // Silent whatever happens: a state that cannot be read now (the emulator may be writing
+    // it) is read again at the next return, and Save says what is wrong.
+    MergePlan plan;
+    {
+        const BusyPointer busy(m_view);
+        const ReadOutcome outcome = readState(m_file, m_stateFileName);
+        if (outcome.status != ReadOutcome::Status::Done)
+            return;
+        plan = planMerge(m_bases.bases(), edits(), outcome.state.bytes);
+        for (const std::size_t i : plan.follows)
+            show(i, outcome.state.bytes[i]);
+    }
+    // The caret's box took a value the person did not type: typing replaces it, as after Tab.
+    const std::optional<std::size_t> caret = m_view.caretField();
+    if (caret && std::find(plan.follows.begin(), plan.follows.end(), *caret) != plan.follows.end())
+        m_view.selectText(*caret, false);
+}
+
+std::string EditorModel::askFileName(const FileQuestion& question)
+{
+    m_stateJustRead = false;
+    return m_dialogs.askFileName(question);
+}
+
+void EditorModel::showMessage(const Message& message)
+{
+    m_stateJustRead = false;
+    m_dialogs.showMessage(message);
+}
+
+bool EditorModel::askYesNo(const Question& question)
+{
+    m_stateJustRead = false;
+    return m_dialogs.askYesNo && m_dialogs.askYesNo(question);
+}
+
+void EditorModel::warn(const std::string& text)
+{
+    showMessage({MessageIcon::Warning, messageTitle, text});
+}
+
+std::string aboutText()
+{
+    return "This program can edit ZSNES states only.\n"
+           "\n"
+           "Written by the Zorvak Save State Editor developers.\n" ZORVAK_HOMEPAGE;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t separator = path.find_last_of("/\\");
+    if (separator == std::string::npos)
+        return {};
+    std::string folder = path.substr(0, separator);
+    if (folder.empty() || folder.back() == ':')
+        folder += path[separator]; // the root: "/" or "C:\"
+    return folder;
+}
+
+} // namespace zorvak

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "ByteFile.h"
+#include "Dialogs.h"
+#include "EditorView.h"
+#include "FieldBases.h"
+#include "FieldTable.h"
+#include "MenuTable.h"
+#include "MergePlan.h"
+#include "StateAccess.h"
+#include "Version.h"
+
+#include <array>
+#include <string>
+
+namespace zorvak {
+
+// The editor every window shows: the seventeen texts, which of them the person edited, their
+// merge with the state, and the commands. A window reports three kinds of event (a command
+// chosen, a box's text changed by the person, the application active again) and shows what the
+// model gives it; the model reaches files only through `file`, and asks and tells the person
+// only through `dialogs`.
+class EditorModel {
+public:
+    EditorModel(EditorView& view, ByteFile& file, Dialogs dialogs);
+
+    // Greys Save until a load has succeeded; the window calls it once its controls are made.
+    void start();
+
+    // Load asks for a state, starting in the folder of the last one loaded, and shows it; the
+    // file is remembered for Save only when its load succeeds. Save writes the edited boxes into
+    // that file, and asks first where another program changed a field the person changed too;
+    // before a load succeeded it does nothing. About shows the About box; Exit closes the window.
+    void commandChosen(Command command);
+
+    // The person changed a box's text. Life Energy and Power are held within 0 to 48 at once,
+    // and their bars follow.
+    void textChanged(std::size_t field, const std::string& text);
+
+    // The person came back to the editor from another program, which may have written the state:
+    // the boxes they did not edit take what it holds now. While a command shows one of its
+    // dialogs, this waits until the command ends.
+    void cameBack();
+
+    const std::string& text(std::size_t field) const { return m_texts[field]; }
+    // The file that Save writes: the one whose load last succeeded, empty before that.
+    const std::string& stateFileName() const { return m_stateFileName; }
+    // Tests put functions that answer at once in place of the real dialogs.
+    Dialogs& dialogs() { return m_dialogs; }
+
+private:
+    // The command handlers, named after the menu entries that run them.
+    void mnuFileLoad_Click();
+    void mnuFileSave_Click();
+    void mnuFileExit_Click();
+    void mnuFileAbout_Click();
+
+    // Reads the chosen state and shows it; a failure changes no box.
+    void LoadState(const std::string& fileName);
+    // Writes the edited boxes into the state, asking first about conflicts.
+    void SaveState(const std::string& fileName);
+    // Gives the boxes not edited what the state last loaded holds now; silent.
+    void FollowState();
+    // Runs a command; a return to the editor while it ran is followed once it has ended, unless
+    // the command read the state after its last dialog.
+    template <typename Work>
+    void run(Work&& work);
+
+    // The box shows the state's byte, after the meter rule.
+    void show(std::size_t field, std::uint8_t byte);
+    // The fields after a save, whatever became of it.
+    void settle(const SaveOutcome& outcome);
+    std::array<FieldEdit, fieldCount> edits() const;
+
+    // Every dialog is shown through these.
+    std::string askFileName(const FileQuestion& question);
+    void showMessage(const Message& message);
+    bool askYesNo(const Question& question);
+    void warn(const std::string& text);
+
+    EditorView& m_view;
+    ByteFile& m_file;
+    Dialogs m_dialogs;
+    std::array<std::string, fieldCount> m_texts;
+    FieldBases m_bases;
+    std::string m_stateFileName;
+    std::string m_lastFolder;
+    int m_commandDepth = 0;
+    bool m_followPending = false; // the person came back while a dialog was open
+    bool m_stateJustRead = false; // the command read the state after its last dialog
+};
+
+// The window's caption, the title of its messages and its About box.
+inline constexpr const char* windowCaption = "Zorvak Save State Editor v" ZORVAK_VERSION_SHORT;
+inline constexpr const char* messageTitle = "Zorvak Save State Editor";
+inline constexpr const char* aboutTitle = "About Zorvak Editor";
+std::string aboutText();
+
+// The folder part of a full path, as the Open dialog takes it: "/a/b.zs1" gives "/a",
+// "C:\b.zs1" gives "C:\".
+std::string folderOf(const std::string& path);
+
+} // namespace zorvak

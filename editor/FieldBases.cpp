@@ -1,0 +1,39 @@
+#include "FieldBases.h"
+
+namespace zorvak {
+
+void FieldBases::shown(std::size_t field, std::uint8_t byte, const std::string& text)
+{
+    m_fields[field] = {{byte, std::nullopt}, text, false};
+}
+
+void FieldBases::changedByPerson(std::size_t field)
+{
+    m_fields[field].personChanged = true;
+}
+
+void FieldBases::saveNotConfirmed(const SaveOutcome& outcome)
+{
+    if (outcome.status == SaveOutcome::Status::Done)
+        return;
+    // Every write made or tried: where the save failed at a write, the last of them may have
+    // reached the state or not.
+    for (const std::size_t field : outcome.attempted)
+        m_fields[field].base = {outcome.before.bytes[field], *outcome.writes[field]};
+}
+
+bool FieldBases::edited(std::size_t field, const std::string& boxText) const
+{
+    const Tracked& tracked = m_fields[field];
+    return tracked.base.unconfirmed() || (tracked.personChanged && boxText != tracked.reference);
+}
+
+std::array<FieldBase, fieldCount> FieldBases::bases() const
+{
+    std::array<FieldBase, fieldCount> result;
+    for (std::size_t i = 0; i < fieldCount; ++i)
+        result[i] = m_fields[i].base;
+    return result;
+}
+
+} // namespace zorvak

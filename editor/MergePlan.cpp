@@ -1,0 +1,61 @@
+#include "MergePlan.h"
+
+#include <algorithm>
+
+namespace zorvak {
+
+namespace {
+
+MergeStep stepOf(const Field& field, const FieldBase& base, const FieldEdit& edit,
+                 std::uint8_t onDisk)
+{
+    if (!edit.edited) {
+        if (field.meter && onDisk > meterLimit)
+            return MergeStep::HeldWrite;
+        return base.holds(onDisk) ? MergeStep::Nothing : MergeStep::Follow;
+    }
+    if (base.holds(onDisk))
+        return MergeStep::Write;
+    // A text outside the byte range writes nothing the state could hold.
+    return edit.byte == onDisk ? MergeStep::Write : MergeStep::Conflict;
+}
+
+} // namespace
+
+MergePlan planMerge(const std::array<FieldBase, fieldCount>& bases,
+                    const std::array<FieldEdit, fieldCount>& edits, const FieldBytes& onDisk,
+                    const std::vector<Conflict>& answeredYes)
+{
+    MergePlan plan;
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+        MergeStep step = stepOf(fields[i], bases[i], edits[i], onDisk[i]);
+        const bool answered =
+            std::any_of(answeredYes.begin(), answeredYes.end(), [&](const Conflict& c) {
+                return c.field == i && c.stateByte == onDisk[i];
+            });
+        if (step == MergeStep::Conflict && answered)
+            step = MergeStep::Write;
+        plan.steps[i] = step;
+        switch (step) {
+        case MergeStep::Nothing:
+            break;
+        case MergeStep::Follow:
+            plan.follows.push_back(i);
+            break;
+        case MergeStep::HeldWrite:
+            if (!bases[i].holds(onDisk[i]))
+                plan.follows.push_back(i);
+            plan.writes[i] = static_cast<std::uint8_t>(meterLimit);
+            break;
+        case MergeStep::Write:
+            plan.writes[i] = edits[i].byte;
+            break;
+        case MergeStep::Conflict:
+            plan.conflicts.push_back({i, edits[i].byte.value_or(0), onDisk[i]});
+            break;
+        }
+    }
+    return plan;
+}
+
+} // namespace zorvak

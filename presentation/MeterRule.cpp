@@ -1,0 +1,32 @@
+#include "MeterRule.h"
+
+#include "TextRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zorvak {
+
+void LimitBox(std::string& text, std::int16_t limit)
+{
+    if (leadingNumber(text) > static_cast<double>(limit))
+        text = std::to_string(limit);
+    // Read again: the text the first step left.
+    if (leadingNumber(text) < 0.0)
+        text = "0";
+}
+
+int meterPositionOf(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    const float held = std::clamp(value, 0.0F, static_cast<float>(meterLimit));
+    return static_cast<int>(std::lround(static_cast<double>(held) * meterStepsPerUnit));
+}
+
+int meterPositionOfText(std::string_view text)
+{
+    return meterPositionOf(textToBarValue(text));
+}
+
+} // namespace zorvak

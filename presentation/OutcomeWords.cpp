@@ -1,0 +1,315 @@
+#include "OutcomeWords.h"
+
+#include "FieldTable.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zorvak {
+
+namespace {
+
+// Each reason a file fails for, and what helps when it stops a load (or a read-back) and when
+// it stops a save.
+struct ErrorRow {
+    FileError error;
+    const char* reason;
+    const char* readingAdvice;
+    const char* writingAdvice;
+    const char* writingReason = nullptr; // where writing is refused for another reason
+};
+
+constexpr std::array<ErrorRow, 13> errorTable{{
+    {FileError::NotFound, "There is no file of that name",
+     "Check that it was not moved, renamed or deleted, and load it from where it is now.",
+     "It was moved, renamed or deleted since it was loaded: load it from where it is now, and "
+     "save again."},
+    {FileError::AccessDenied, "You do not have permission to read it",
+     "Check that you may read the file, or copy it to a folder of your own.",
+     "Make the file writable, or copy it to a folder of your own, and save again.",
+     "You do not have permission to write to it"},
+    {FileError::Folder, "It is a folder", "Choose a state file.", "Choose a state file."},
+    {FileError::NotRegularFile, "It is not a regular file", "Choose a state file.",
+     "Choose a state file."},
+    {FileError::InUse, "Another program is using the file",
+     "Close it, or wait until it has finished, and load it again.",
+     "Close it, or wait until it has finished, and save again."},
+    {FileError::EndOfFile, "The file ended before the byte that was to be read",
+     "Another program may be saving it: wait until it has finished, and load it again.",
+     "Another program may be saving it: wait until it has finished, and save again."},
+    {FileError::NoSpace, "The disk is full", "", "Make room on the disk, and save again."},
+    {FileError::ReadOnlyDisk, "It is on a disk that takes no changes", "",
+     "Copy it to a folder of your own, and save again."},
+    {FileError::NameNotValid, "The file name is not one the system takes",
+     "Choose the file again in the Open dialog.", "Choose the file again in the Open dialog."},
+    {FileError::DiskError, "The disk reported an error",
+     "Check the disk, or copy the state to another one and load it from there.",
+     "Check the disk, or copy the state to another one and load it from there."},
+    {FileError::NotWritten, "The byte could not be written", "", "Check the disk, and save again."},
+    {FileError::NotOpen, "The file is not open", "", ""},
+    {FileError::None, "No error was reported", "", ""},
+}};
+
+// How a message about an outcome is put together: its heading, why, what became of the
+// values, and the step that helps.
+enum class Heading { Read, Write, ReadBack };
+enum class Why {
+    FileError, // the reason the file class reported
+    TooShort,  // the state's size, and the least a state holds
+    Fixed,     // the row's own sentence
+    Fields,    // the row's own sentence, naming the fields that changed
+};
+enum class Then {
+    Nothing,
+    Advice,       // what helps with the file error
+    ChooseAState, // a load of a state too short
+    ChooseOrWait, // a save into a state too short
+    ValuesKept,   // the client's clause
+    ValuesStay,   // the client's clause, once the step that helps is said
+    CheckState,   // in the emulator
+};
+
+constexpr const char* nothingSaved = "Nothing was saved.";
+constexpr const char* partlyWritten = "The file may be partly written.";
+
+struct OutcomeRow {
+    SaveOutcome::Status status;
+    Heading heading;
+    Why why;
+    const char* sentence;    // Fixed, Fields ("%" stands for the fields)
+    const char* consequence; // what became of the values, or nullptr
+    Then then;
+};
+
+using Save = SaveOutcome::Status;
+
+// Every save that is not Done, and what it tells the person. A write that fails before any
+// write went through says nothing was saved (see saveOutcomeText).
+constexpr std::array<OutcomeRow, 9> saveTable{{
+    {Save::NothingWritten, Heading::Write, Why::FileError, nullptr, nothingSaved, Then::Advice},
+    {Save::TooShort, Heading::Write, Why::TooShort, nullptr, nothingSaved, Then::ChooseOrWait},
+    {Save::WriteFailed, Heading::Write, Why::FileError, nullptr, partlyWritten, Then::Advice},
+    {Save::FlushFailed, Heading::Write, Why::FileError, nullptr, partlyWritten, Then::Advice},
+    {Save::ReadBackFailed, Heading::ReadBack, Why::FileError, nullptr,
+     "The values were written, but they are not confirmed.", Then::ValuesKept},
+    {Save::Replaced, Heading::Write, Why::Fixed,
+     "Another program replaced this state while it was being saved", nullptr, Then::ValuesKept},
+    {Save::SizeChanged, Heading::Write, Why::Fixed,
+     "The state changed size while it was being saved: check it in the emulator, then save again",
+     nullptr, Then::ValuesStay},
+    {Save::WrittenOver, Heading::Write, Why::Fields,
+     "Another program wrote % while it was being saved", nullptr, Then::ValuesKept},
+    {Save::OthersMoved, Heading::Write, Why::Fixed,
+     "Another program saved this state while it was being saved, and your values were written "
+     "over what it saved",
+     nullptr, Then::CheckState},
+}};
+
+std::string describeSize(std::uint64_t bytes)
+{
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+std::string tooShortReason(std::uint64_t bytes)
+{
+    return "It is only " + describeSize(bytes) + " long, and a Zorvak save state holds at least " +
+           describeSize(minimumStateSize);
+}
+
+const char* const chooseAState = "Choose a state that the emulator saved (.zst, .zs1 to .zs9)";
+
+std::string headingOf(Heading heading, const std::string& name)
+{
+    switch (heading) {
+    case Heading::Read:
+        return "Cannot read file " + name + ":\n";
+    case Heading::ReadBack:
+        return "Cannot read back file " + name + ":\n";
+    case Heading::Write:
+        break;
+    }
+    return "Cannot write file " + name + ":\n";
+}
+
+struct Facts {
+    FileErrorWords fileError;
+    std::uint64_t size = 0;
+    std::vector<std::size_t> fields;
+};
+
+// "Heading:\nWhy. What became of the values. What helps."
+std::string compose(const std::string& name, Heading heading, Why why, const char* sentence,
+                    const char* consequence, Then then, const Facts& facts,
+                    const ClientClauses* clauses)
+{
+    std::string text = headingOf(heading, name);
+    switch (why) {
+    case Why::FileError:
+        text += facts.fileError.reason;
+        break;
+    case Why::TooShort:
+        text += tooShortReason(facts.size);
+        break;
+    case Why::Fixed:
+        text += sentence;
+        break;
+    case Why::Fields: {
+        const std::string pattern = sentence;
+        const std::size_t mark = pattern.find('%');
+        text += pattern.substr(0, mark) + fieldList(facts.fields) + pattern.substr(mark + 1);
+        break;
+    }
+    }
+    text += '.';
+    if (consequence)
+        text += std::string(" ") + consequence;
+    const auto add = [&text](const std::string& sentences) {
+        if (!sentences.empty())
+            text += " " + sentences;
+    };
+    switch (then) {
+    case Then::Nothing:
+        break;
+    case Then::Advice:
+        add(facts.fileError.advice);
+        break;
+    case Then::ChooseAState:
+        add(std::string(chooseAState) + ".");
+        break;
+    case Then::ChooseOrWait:
+        add(std::string(chooseAState) +
+            ", or wait until the emulator has finished saving, and save again.");
+        break;
+    case Then::ValuesKept:
+        add(clauses->valuesKept);
+        break;
+    case Then::ValuesStay:
+        add(clauses->valuesStay);
+        break;
+    case Then::CheckState:
+        add("Check the state in the emulator.");
+        break;
+    }
+    return text;
+}
+
+// Keeps a quoted text short enough for a message, cutting only between UTF-8 characters.
+std::string quoted(const std::string& text)
+{
+    constexpr std::size_t longest = 40;
+    if (text.size() <= longest)
+        return '"' + text + '"';
+    std::size_t cut = longest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return '"' + text.substr(0, cut) + "...\"";
+}
+
+std::size_t focusRank(std::size_t field)
+{
+    return static_cast<std::size_t>(std::find(focusOrder.begin(), focusOrder.end(), field) -
+                                    focusOrder.begin());
+}
+
+} // namespace
+
+const ClientClauses& editorClauses()
+{
+    static const ClientClauses clauses{
+        "Your values are still in the boxes: save again to write them.",
+        "Your values are still in the boxes.",
+    };
+    return clauses;
+}
+
+FileErrorWords wordsFor(FileError error, long systemError, FileUse use)
+{
+    for (const ErrorRow& row : errorTable) {
+        if (row.error != error)
+            continue;
+        if (use == FileUse::Reading)
+            return {row.reason, row.readingAdvice};
+        return {row.writingReason ? row.writingReason : row.reason, row.writingAdvice};
+    }
+    return {"The system reported error " + std::to_string(systemError), ""};
+}
+
+std::string fieldList(std::vector<std::size_t> fields)
+{
+    std::sort(fields.begin(), fields.end(),
+              [](std::size_t a, std::size_t b) { return focusRank(a) < focusRank(b); });
+    std::string names;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == fields.size() ? " and " : ", ";
+        names += fieldName(zorvak::fields[fields[i]]);
+    }
+    return names;
+}
+
+std::string readOutcomeText(const std::string& name, const ReadOutcome& outcome)
+{
+    Facts facts;
+    facts.size = outcome.state.size;
+    switch (outcome.status) {
+    case ReadOutcome::Status::Done:
+        return {};
+    case ReadOutcome::Status::TooShort:
+        return compose(name, Heading::Read, Why::TooShort, nullptr, nullptr, Then::ChooseAState,
+                       facts, nullptr);
+    case ReadOutcome::Status::Failed:
+        break;
+    }
+    facts.fileError =
+        wordsFor(outcome.failure.error, outcome.failure.systemError, FileUse::Reading);
+    return compose(name, Heading::Read, Why::FileError, nullptr, nullptr, Then::Advice, facts,
+                   nullptr);
+}
+
+std::string saveOutcomeText(const std::string& name, const SaveOutcome& outcome,
+                            const ClientClauses& clauses)
+{
+    const auto row = std::find_if(saveTable.begin(), saveTable.end(),
+                                  [&](const OutcomeRow& r) { return r.status == outcome.status; });
+    if (row == saveTable.end())
+        return {}; // Done, or Stopped
+    Facts facts;
+    const FileUse use = row->heading == Heading::ReadBack ? FileUse::Reading : FileUse::Writing;
+    facts.fileError = wordsFor(outcome.failure.error, outcome.failure.systemError, use);
+    facts.size = outcome.before.size;
+    facts.fields = outcome.changed;
+    const char* consequence = row->consequence;
+    if (outcome.status == Save::WriteFailed && outcome.written.empty())
+        consequence = nothingSaved;
+    return compose(name, row->heading, row->why, row->sentence, consequence, row->then, facts,
+                   &clauses);
+}
+
+std::string valueRefusalText(std::size_t field, const std::string& text)
+{
+    return std::string(fieldName(fields[field])) + ": " + quoted(text) +
+           " is not a value from 0 to 255. " + nothingSaved;
+}
+
+std::string stillWritesText(const std::string& name)
+{
+    return "Save still writes to " + name + ".";
+}
+
+std::string conflictQuestionText(const std::vector<Conflict>& conflicts)
+{
+    std::string text = "Another program changed this state since it was loaded or saved.\n";
+    for (const std::size_t field : focusOrder) {
+        for (const Conflict& conflict : conflicts) {
+            if (conflict.field == field) {
+                text += std::string(fieldName(fields[field])) + ": " +
+                        std::to_string(conflict.boxByte) + " in the box, " +
+                        std::to_string(conflict.stateByte) + " in the state.\n";
+            }
+        }
+    }
+    return text + "Write the box values over the state's? No keeps the state as it is and your "
+                  "values in the boxes.";
+}
+
+} // namespace zorvak

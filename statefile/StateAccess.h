@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ByteFile.h"
+#include "FieldTable.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvak {
+
+// The seventeen fields' bytes, in the order of the field table.
+using FieldBytes = std::array<std::uint8_t, fieldCount>;
+
+// What a save writes: for each field, the byte to write there, or nothing.
+using FieldWrites = std::array<std::optional<std::uint8_t>, fieldCount>;
+
+// The state as one open of it found it.
+struct StateSnapshot {
+    FieldBytes bytes{};
+    std::uint64_t size = 0;
+    FileIdentity identity;
+};
+
+// Why a file could not be used, as its file class reported it.
+struct FileFailure {
+    FileError error = FileError::None;
+    long systemError = 0;
+};
+
+struct ReadOutcome {
+    enum class Status {
+        Done,     // every field was read
+        TooShort, // the file is shorter than a state: nothing was read
+        Failed,   // the file could not be opened or read
+    };
+
+    Status status = Status::Done;
+    StateSnapshot state; // Done: the fields and the size; TooShort: the size
+    FileFailure failure; // Failed
+};
+
+// Reads the seventeen fields of the state at `path`. It is only read.
+ReadOutcome readState(ByteFile& file, const std::string& path);
+
+struct SaveOutcome {
+    enum class Status {
+        Done,           // written, flushed, and confirmed by the read-back; or nothing to write
+        Stopped,        // the plan stopped the save before its first write; the file is closed
+        TooShort,       // the file is shorter than a state: nothing was written
+        NothingWritten, // the file could not be opened, read or closed: nothing was written
+        WriteFailed,    // a write failed: those before it are in the state, it may be
+        FlushFailed,    // every write was made, but the flush or the close failed
+        ReadBackFailed, // written and flushed, but the read-back could not read the state
+        Replaced,       // the read-back found another file at that name
+        SizeChanged,    // the read-back found the same file at another size
+        WrittenOver,    // ... holding other bytes than written, in `changed`
+        OthersMoved,    // ... holding every byte written, but other fields moved, in `changed`
+    };
+
+    Status status = Status::Done;
+    bool beforeRead = false; // the save's own read of the fields succeeded: `before` holds it
+    StateSnapshot before;    // TooShort: its size
+    FieldWrites writes{};    // what the plan asked for
+    std::vector<std::size_t> written;   // in the order written
+    std::vector<std::size_t> attempted; // written, and the write that failed
+    // The read-back found the same file at the same size, and read every field into `after`.
+    bool sameFile = false;
+    FieldBytes after{};
+    std::vector<std::size_t> changed; // WrittenOver, OthersMoved: in the order of the table
+    FileFailure failure;              // TooShort: none; else what the file class reported
+};
+
+// Given what the save's own read found, the bytes to write; nothing stops the save before its
+// first write.
+using SavePlan = std::function<std::optional<FieldWrites>(const StateSnapshot& before)>;
+
+// Saves into the state at `path`, which is never created or lengthened. Within one open, it
+// reads the seventeen fields and asks `plan` what to write; writes those bytes in the order of
+// the field table, and no other byte; flushes and closes. Then it reads the state back, and is
+// Done only where it finds the same file, at the same size, holding every byte written and
+// every other field as its own read found it. With nothing to write, nothing is flushed or
+// read back.
+SaveOutcome saveState(ByteFile& file, const std::string& path, const SavePlan& plan);
+
+} // namespace zorvak

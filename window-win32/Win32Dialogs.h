@@ -1,0 +1,9 @@
+#pragma once
+
+#include "Dialogs.h"
+#include "Win32.h"
+
+#include <functional>
+
+// The real Open dialog, message box and question, owned by the window `owner` gives.
+zorvak::Dialogs win32Dialogs(std::function<HWND()> owner);
