@@ -3,6 +3,7 @@
 #include "FileError.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace zorvak {
@@ -16,8 +17,8 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-// The one way the state-file routines reach a file: open, single bytes at an offset,
-// flush and close. Tests put a failing double in its place.
+// The one way the state-file routines reach a file: open, positioned reads and writes, flush
+// and close. Tests put a failing double in its place.
 class ByteFile {
 public:
     enum class Access { Read, ReadWrite };
@@ -32,8 +33,11 @@ public:
     virtual bool size(std::uint64_t& bytes) = 0;
     // Which file was opened, as the open found it.
     virtual bool identity(FileIdentity& file) = 0;
-    virtual bool readByte(std::uint64_t offset, std::uint8_t& byte) = 0;
-    virtual bool writeByte(std::uint64_t offset, std::uint8_t byte) = 0;
+    // Reads `bytes.size()` bytes at `offset`, continuing a short read. A read that meets the end
+    // of the file fails (EndOfFile); `bytes` then holds nothing to be used.
+    virtual bool read(std::uint64_t offset, std::span<std::uint8_t> bytes) = 0;
+    // Writes all of `bytes` at `offset`, continuing a short write.
+    virtual bool write(std::uint64_t offset, std::span<const std::uint8_t> bytes) = 0;
     // Makes what was written reach the disk.
     virtual bool flush() = 0;
     // Releases the file whatever happens; false when the system reported an error.

@@ -1,5 +1,8 @@
 #include "StateAccess.h"
 
+#include <algorithm>
+#include <span>
+
 namespace zorvak {
 
 namespace {
@@ -9,12 +12,28 @@ FileFailure failureOf(const ByteFile& file)
     return {file.error(), file.systemError()};
 }
 
+// The span of the state that holds every field: from the lowest offset to the highest.
+constexpr std::uint64_t spanStart = [] {
+    std::uint64_t lowest = fields[0].offset;
+    for (const Field& field : fields)
+        lowest = std::min(lowest, field.offset);
+    return lowest;
+}();
+constexpr std::size_t spanLength = [] {
+    std::uint64_t highest = fields[0].offset;
+    for (const Field& field : fields)
+        highest = std::max(highest, field.offset);
+    return static_cast<std::size_t>(highest - spanStart + 1);
+}();
+
+// One positioned read of the span; its other bytes are not looked at.
 bool readFields(ByteFile& file, FieldBytes& bytes)
 {
-    for (std::size_t i = 0; i < fieldCount; ++i) {
-        if (!file.readByte(fields[i].offset, bytes[i]))
-            return false;
-    }
+    std::array<std::uint8_t, spanLength> span;
+    if (!file.read(spanStart, span))
+        return false;
+    for (std::size_t i = 0; i < fieldCount; ++i)
+        bytes[i] = span[fields[i].offset - spanStart];
     return true;
 }
 
@@ -48,13 +67,27 @@ Status writePlanned(ByteFile& file, const std::string& path, const SavePlan& pla
         return Status::Stopped;
     }
     outcome.writes = *writes;
-    for (std::size_t i = 0; i < fieldCount; ++i) {
-        if (!outcome.writes[i])
+    // One write per run of fields written that follow each other, in the table and in the
+    // file; no byte between them is written.
+    for (std::size_t first = 0; first < fieldCount;) {
+        if (!outcome.writes[first]) {
+            ++first;
             continue;
-        outcome.attempted.push_back(i);
-        if (!file.writeByte(fields[i].offset, *outcome.writes[i]))
+        }
+        std::size_t end = first + 1;
+        while (end < fieldCount && outcome.writes[end] &&
+               fields[end].offset == fields[end - 1].offset + 1)
+            ++end;
+        std::array<std::uint8_t, fieldCount> run{};
+        for (std::size_t i = first; i < end; ++i) {
+            run[i - first] = *outcome.writes[i];
+            outcome.attempted.push_back(i);
+        }
+        if (!file.write(fields[first].offset, std::span(run.data(), end - first)))
             return failed(Status::WriteFailed);
-        outcome.written.push_back(i);
+        for (std::size_t i = first; i < end; ++i)
+            outcome.written.push_back(i);
+        first = end;
     }
     if (outcome.written.empty())
         return Status::Done; // nothing to write, flush or confirm

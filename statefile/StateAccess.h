@@ -43,7 +43,8 @@ struct ReadOutcome {
     FileFailure failure; // Failed
 };
 
-// Reads the seventeen fields of the state at `path`. It is only read.
+// Reads the seventeen fields of the state at `path`, with one read of the span that holds
+// them. It is only read.
 ReadOutcome readState(ByteFile& file, const std::string& path);
 
 struct SaveOutcome {
@@ -52,7 +53,7 @@ struct SaveOutcome {
         Stopped,        // the plan stopped the save before its first write; the file is closed
         TooShort,       // the file is shorter than a state: nothing was written
         NothingWritten, // the file could not be opened, read or closed: nothing was written
-        WriteFailed,    // a write failed: those before it are in the state, it may be
+        WriteFailed,    // a write failed: the runs before it are in the state, its run may be
         FlushFailed,    // every write was made, but the flush or the close failed
         ReadBackFailed, // written and flushed, but the read-back could not read the state
         Replaced,       // the read-back found another file at that name
@@ -66,7 +67,7 @@ struct SaveOutcome {
     StateSnapshot before;    // TooShort: its size
     FieldWrites writes{};    // what the plan asked for
     std::vector<std::size_t> written;   // in the order written
-    std::vector<std::size_t> attempted; // written, and the write that failed
+    std::vector<std::size_t> attempted; // written, and the run whose write failed
     // The read-back found the same file at the same size, and read every field into `after`.
     bool sameFile = false;
     FieldBytes after{};
@@ -80,7 +81,8 @@ using SavePlan = std::function<std::optional<FieldWrites>(const StateSnapshot& b
 
 // Saves into the state at `path`, which is never created or lengthened. Within one open, it
 // reads the seventeen fields and asks `plan` what to write; writes those bytes in the order of
-// the field table, and no other byte; flushes and closes. Then it reads the state back, and is
+// the field table, each run of adjacent fields with one write, and no other byte; flushes and
+// closes. Then it reads the state back, and is
 // Done only where it finds the same file, at the same size, holding every byte written and
 // every other field as its own read found it. With nothing to write, nothing is flushed or
 // read back.

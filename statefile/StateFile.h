@@ -4,8 +4,8 @@
 
 namespace zorvak {
 
-// A file on disk, reached with the system's positioned one-byte reads and writes; nothing is
-// buffered or read ahead.
+// A file on disk, reached with the system's positioned reads and writes; nothing is buffered or
+// read ahead.
 class StateFile final : public ByteFile {
 public:
     StateFile() = default;
@@ -16,8 +16,8 @@ public:
     bool open(const std::string& path, Access access) override;
     bool size(std::uint64_t& bytes) override;
     bool identity(FileIdentity& file) override;
-    bool readByte(std::uint64_t offset, std::uint8_t& byte) override;
-    bool writeByte(std::uint64_t offset, std::uint8_t byte) override;
+    bool read(std::uint64_t offset, std::span<std::uint8_t> bytes) override;
+    bool write(std::uint64_t offset, std::span<const std::uint8_t> bytes) override;
     bool flush() override;
     bool close() override;
     bool isOpen() const override;

@@ -1,4 +1,4 @@
-// The state file on Linux and other POSIX systems: open, pread and pwrite of one byte, fsync.
+// The state file on Linux and other POSIX systems: open, pread and pwrite, fsync.
 #include "StateFile.h"
 
 #include <cerrno>
@@ -113,36 +113,41 @@ bool StateFile::open(const std::string& path, Access access)
     return true;
 }
 
-bool StateFile::readByte(std::uint64_t offset, std::uint8_t& byte)
+bool StateFile::read(std::uint64_t offset, std::span<std::uint8_t> bytes)
 {
     if (!isOpen())
         return fail(FileError::NotOpen);
-    // Read into a byte of known size, so the fortified pread checks the length against it.
-    std::uint8_t read = 0;
-    ssize_t transferred = -1;
-    do {
-        transferred = ::pread(m_fd, &read, sizeof read, static_cast<off_t>(offset));
-    } while (transferred < 0 && errno == EINTR);
-    if (transferred < 0)
-        return failWithSystemError();
-    if (transferred == 0)
-        return fail(FileError::EndOfFile);
-    byte = read;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t transferred = ::pread(m_fd, bytes.data() + done, bytes.size() - done,
+                                            static_cast<off_t>(offset + done));
+        if (transferred < 0 && errno == EINTR)
+            continue;
+        if (transferred < 0)
+            return failWithSystemError();
+        if (transferred == 0)
+            return fail(FileError::EndOfFile);
+        done += static_cast<std::size_t>(transferred);
+    }
     return true;
 }
 
-bool StateFile::writeByte(std::uint64_t offset, std::uint8_t byte)
+bool StateFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes)
 {
     if (!isOpen())
         return fail(FileError::NotOpen);
-    ssize_t transferred = -1;
-    do {
-        transferred = ::pwrite(m_fd, &byte, 1, static_cast<off_t>(offset));
-    } while (transferred < 0 && errno == EINTR);
-    if (transferred < 0)
-        return failWithSystemError();
-    if (transferred == 0)
-        return fail(FileError::NotWritten);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t transferred = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done,
+                                             static_cast<off_t>(offset + done));
+        if (transferred < 0 && errno == EINTR)
+            continue;
+        if (transferred < 0)
+            return failWithSystemError();
+        if (transferred == 0)
+            return fail(FileError::NotWritten);
+        done += static_cast<std::size_t>(transferred);
+    }
     return true;
 }
 

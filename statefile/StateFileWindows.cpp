@@ -1,5 +1,5 @@
 // The state file on Windows: CreateFileW with the file's UTF-16 name, positioned ReadFile and
-// WriteFile of one byte, FlushFileBuffers.
+// WriteFile, FlushFileBuffers.
 #include "StateFile.h"
 
 #include "WideText.h"
@@ -9,6 +9,7 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace zorvak {
@@ -155,32 +156,44 @@ bool StateFile::open(const std::string& path, Access access)
     return true;
 }
 
-bool StateFile::readByte(std::uint64_t offset, std::uint8_t& byte)
+bool StateFile::read(std::uint64_t offset, std::span<std::uint8_t> bytes)
 {
     if (!isOpen())
         return fail(FileError::NotOpen);
-    OVERLAPPED position = at(offset);
-    DWORD transferred = 0;
-    if (!ReadFile(static_cast<HANDLE>(m_handle), &byte, 1, &transferred, &position)) {
-        if (GetLastError() == ERROR_HANDLE_EOF)
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        OVERLAPPED position = at(offset + done);
+        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+        DWORD transferred = 0;
+        if (!ReadFile(static_cast<HANDLE>(m_handle), bytes.data() + done, wanted, &transferred,
+                      &position)) {
+            if (GetLastError() == ERROR_HANDLE_EOF)
+                return fail(FileError::EndOfFile);
+            return failWithSystemError();
+        }
+        if (transferred == 0)
             return fail(FileError::EndOfFile);
-        return failWithSystemError();
+        done += transferred;
     }
-    if (transferred != 1)
-        return fail(FileError::EndOfFile);
     return true;
 }
 
-bool StateFile::writeByte(std::uint64_t offset, std::uint8_t byte)
+bool StateFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes)
 {
     if (!isOpen())
         return fail(FileError::NotOpen);
-    OVERLAPPED position = at(offset);
-    DWORD transferred = 0;
-    if (!WriteFile(static_cast<HANDLE>(m_handle), &byte, 1, &transferred, &position))
-        return failWithSystemError();
-    if (transferred != 1)
-        return fail(FileError::NotWritten);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        OVERLAPPED position = at(offset + done);
+        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+        DWORD transferred = 0;
+        if (!WriteFile(static_cast<HANDLE>(m_handle), bytes.data() + done, wanted, &transferred,
+                       &position))
+            return failWithSystemError();
+        if (transferred == 0)
+            return fail(FileError::NotWritten);
+        done += transferred;
+    }
     return true;
 }
 

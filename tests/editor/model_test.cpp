@@ -219,7 +219,7 @@ TEST_CASE_FIXTURE(ModelFixture, "a load that fails at a read changes no box")
     writeWholeFile(state, makeState(sampleFieldBytes()));
     view.typeAll(typedTexts);
     view.events.clear();
-    disk.failAt(Step::Read, 8);
+    disk.failAt(Step::Read, 0);
 
     load(state);
 
@@ -519,10 +519,7 @@ TEST_CASE_FIXTURE(LoadedFixture, "coming back fills the boxes not edited, and se
     CHECK(messages.empty());
     CHECK(view.busyDepth == 0);
     // The cost of a return: one read of the seventeen fields, and nothing written.
-    std::vector<std::string> expected{"open", "size"};
-    expected.insert(expected.end(), fieldCount, "read");
-    expected.emplace_back("close");
-    CHECK(disk.calls == expected);
+    CHECK(disk.calls == std::vector<std::string>{"open", "size", "read", "close"});
 
     view.caret = 0; // edited: it keeps its text and is not selected
     otherProgramWrites({{0, 51}});
@@ -593,7 +590,7 @@ TEST_CASE_FIXTURE(LoadedFixture, "a return while a dialog is open waits until th
 TEST_CASE_FIXTURE(LoadedFixture, "a save that fails keeps the person's values in the boxes")
 {
     view.typeAll(typedTexts);
-    disk.failAt(Step::Write, 5, FileError::NoSpace);
+    disk.failAt(Step::Write, 2, FileError::NoSpace); // at the run of Life Energy and Power
 
     save();
 
@@ -615,8 +612,8 @@ TEST_CASE("after a save that did not end well, its boxes stay edited until a sav
         Step step;
         int nth;
     } failures[] = {
-        {"the first write", Step::Write, 0}, {"the sixth write", Step::Write, 5},
-        {"the last write", Step::Write, 16}, {"the flush", Step::Flush, 0},
+        {"the first write", Step::Write, 0}, {"the third write", Step::Write, 2},
+        {"the last write", Step::Write, 4},  {"the flush", Step::Flush, 0},
         {"the close", Step::Close, 0},       {"the read-back", Step::Open, 1},
     };
     enum class Then { Nothing, TypedAgain, TypedBack, OldByteWritten, ThirdByteWritten };

@@ -8,6 +8,7 @@
 
 #include <doctest/doctest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -55,7 +56,7 @@ struct SavingFixture {
         // Opened, changed and closed as another program would, while the save may hold it.
         StateFile other;
         if (!other.open(nameOf(state), ByteFile::Access::ReadWrite) ||
-            !other.writeByte(fields[field].offset, static_cast<std::uint8_t>(byte)) ||
+            !other.write(fields[field].offset, std::array{static_cast<std::uint8_t>(byte)}) ||
             !other.close())
             error = std::make_error_code(std::errc::permission_denied);
     }
@@ -155,7 +156,7 @@ TEST_CASE("a read that meets a state cut short while it reads fails, at the end 
     SavingFixture f;
     std::error_code error;
     // The emulator rewrites the state: cut first, written again later.
-    f.file.runBefore(Step::Read, 8, [&] { f.cutTo(3000, error); });
+    f.file.runBefore(Step::Read, 0, [&] { f.cutTo(3000, error); });
 
     const ReadOutcome outcome = readState(f.file, f.name);
 

@@ -44,13 +44,7 @@ FieldWrites allOf(const FieldBytes& bytes)
     return writes;
 }
 
-std::vector<std::string> callsOfRead()
-{
-    std::vector<std::string> calls{"open", "size"};
-    calls.insert(calls.end(), fieldCount, "read");
-    calls.emplace_back("close");
-    return calls;
-}
+const std::vector<std::string> callsOfRead{"open", "size", "read", "close"};
 
 } // namespace
 
@@ -61,7 +55,7 @@ TEST_CASE_FIXTURE(StateAccessFixture, "a read gives every field, and only reads"
     CHECK(outcome.status == ReadOutcome::Status::Done);
     CHECK(outcome.state.bytes == sampleFieldBytes());
     CHECK(outcome.state.size == original.size());
-    CHECK(file.calls == callsOfRead());
+    CHECK(file.calls == callsOfRead);
     CHECK(!file.isOpen());
     CHECK(readWholeFile(path) == original);
 }
@@ -144,19 +138,57 @@ TEST_CASE_FIXTURE(StateAccessFixture, "a save writes the bytes it is given, and 
     CHECK(readWholeFile(path) == state);
 }
 
-TEST_CASE_FIXTURE(StateAccessFixture, "a save of every field costs its reads, writes and read-back")
+TEST_CASE_FIXTURE(StateAccessFixture,
+                  "a save of every field costs one read, five writes, a read-back")
 {
     const SaveOutcome outcome = save(allOf(typedFieldBytes()));
 
     CHECK(outcome.status == Save::Done);
-    std::vector<std::string> expected{"open", "size", "identity"};
-    expected.insert(expected.end(), fieldCount, "read");  // what the plan is made from
-    expected.insert(expected.end(), fieldCount, "write"); // in the order of the field table
-    expected.insert(expected.end(), {"flush", "close", "open", "size", "identity"});
-    expected.insert(expected.end(), fieldCount, "read"); // what the state now holds
-    expected.emplace_back("close");
+    const std::vector<std::string> expected{
+        "open",  "size",  "identity", "read", // the fields the plan is made from, in one read
+        "write", "write", "write",    "write", "write", // a write per run of adjacent fields
+        "flush", "close", "open",     "size",  "identity",
+        "read",  "close", // what the state now holds
+    };
     CHECK(file.calls == expected);
+    // The remote ammo, the gun ammo, life and power, minutes and seconds, lives.
+    CHECK(file.writes ==
+          std::vector<std::string>{"3612+6", "3657+6", "3636+2", "6996+2", "3648+1"});
     CHECK(readWholeFile(path) == makeState(typedFieldBytes()));
+}
+
+TEST_CASE("a save writes each run of adjacent fields it writes with one write, and no more")
+{
+    const struct {
+        const char* name;
+        std::vector<std::size_t> fields;
+        std::vector<std::string> writes; // offset + length, worked out from the state's layout
+    } cases[] = {
+        {"one field", {16}, {"3648+1"}},
+        {"two adjacent", {0, 1}, {"3612+2"}},
+        {"two apart", {0, 2}, {"3612+1", "3614+1"}},
+        {"next in the table, apart in the file", {11, 12}, {"3662+1", "3636+1"}},
+        {"Power and Minutes", {13, 14}, {"3637+1", "6996+1"}},
+        {"every other field: nine runs, the most there are",
+         {0, 2, 4, 6, 8, 10, 12, 14, 16},
+         {"3612+1", "3614+1", "3616+1", "3657+1", "3659+1", "3661+1", "3636+1", "6996+1",
+          "3648+1"}},
+    };
+    for (const auto& c : cases) {
+        INFO(std::string(c.name));
+        StateAccessFixture f;
+        FieldWrites writes;
+        FieldBytes expected = sampleFieldBytes();
+        for (const std::size_t field : c.fields) {
+            writes[field] = typedFieldBytes()[field];
+            expected[field] = typedFieldBytes()[field];
+        }
+
+        CHECK(f.save(writes).status == Save::Done);
+
+        CHECK(f.file.writes == c.writes);
+        CHECK(readWholeFile(f.path) == makeState(expected));
+    }
 }
 
 TEST_CASE_FIXTURE(StateAccessFixture,
@@ -232,17 +264,16 @@ struct Failure {
     int nth;
 };
 
-// Every step of a read, or of a save (which first reads the fields, flushes before it closes,
-// and reads the state back).
+// Every step of a read, or of a save of every field (which first reads the fields, writes the
+// five runs, flushes before it closes, and reads the state back).
 std::vector<Failure> failuresOf(bool save)
 {
     std::vector<Failure> failures{{"open", Step::Open, 0}, {"size", Step::Size, 0}};
     if (save)
         failures.push_back({"identity", Step::Identity, 0});
-    for (int i = 0; i < int(fieldCount); ++i)
-        failures.push_back({"read " + std::to_string(i + 1), Step::Read, i});
+    failures.push_back({"read", Step::Read, 0});
     if (save) {
-        for (int i = 0; i < int(fieldCount); ++i)
+        for (int i = 0; i < 5; ++i)
             failures.push_back({"write " + std::to_string(i + 1), Step::Write, i});
         failures.push_back({"flush", Step::Flush, 0});
     }
@@ -282,15 +313,16 @@ TEST_CASE("a save that fails at any step says how far it went")
 
         CHECK(!f.file.isOpen());
         CHECK(outcome.failure.error == FileError::DiskError);
-        std::vector<std::size_t> before(static_cast<std::size_t>(failure.nth));
-        for (std::size_t i = 0; i < before.size(); ++i)
-            before[i] = i;
         if (failure.step == Step::Write) {
+            // The runs begin at fields 0, 6, 12, 14 and 16, and end before 6, 12, 14, 16 and 17.
+            const std::size_t runStarts[] = {0, 6, 12, 14, 16};
+            const std::size_t runEnds[] = {6, 12, 14, 16, 17};
+            const auto run = static_cast<std::size_t>(failure.nth);
             CHECK(outcome.status == Save::WriteFailed);
-            CHECK(outcome.written == before); // those before it went through
-            CHECK(outcome.attempted.size() == before.size() + 1);
+            CHECK(outcome.written.size() == runStarts[run]); // the runs before it went through
+            CHECK(outcome.attempted.size() == runEnds[run]); // its own may have
             FieldBytes expected = sampleFieldBytes();
-            for (const std::size_t i : before)
+            for (std::size_t i = 0; i < runStarts[run]; ++i)
                 expected[i] = typed[i];
             CHECK(fieldBytesOf(readWholeFile(f.path)) == expected);
         } else if (failure.step == Step::Flush ||

@@ -67,20 +67,21 @@ bool FailingByteFile::identity(zorvak::FileIdentity& file)
     return m_file.identity(file);
 }
 
-bool FailingByteFile::readByte(std::uint64_t offset, std::uint8_t& byte)
+bool FailingByteFile::read(std::uint64_t offset, std::span<std::uint8_t> bytes)
 {
     calls.emplace_back("read");
     if (failsNow(Step::Read, m_reads++))
         return false;
-    return m_file.readByte(offset, byte);
+    return m_file.read(offset, bytes);
 }
 
-bool FailingByteFile::writeByte(std::uint64_t offset, std::uint8_t byte)
+bool FailingByteFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes)
 {
     calls.emplace_back("write");
+    writes.push_back(std::to_string(offset) + "+" + std::to_string(bytes.size()));
     if (failsNow(Step::Write, m_writes++))
         return false;
-    return m_file.writeByte(offset, byte);
+    return m_file.write(offset, bytes);
 }
 
 bool FailingByteFile::flush()

@@ -11,7 +11,8 @@
 // A file on disk with a seam at every step: it fails on demand, or runs a test's code just
 // before a step, as another program would act at that moment. A step is its n-th open (counted
 // from 0 since failAt or runBefore), its size or identity, its n-th read or n-th write since
-// the open (counted from 0), its flush or its close. Everything before a failure really
+// the open (counted from 0; a read of a span, or a write of a run, is one step), its flush or
+// its close. Everything before a failure really
 // happens, so the tests see what a failure at that point leaves behind.
 class FailingByteFile final : public zorvak::ByteFile {
 public:
@@ -25,8 +26,8 @@ public:
     bool open(const std::string& path, Access access) override;
     bool size(std::uint64_t& bytes) override;
     bool identity(zorvak::FileIdentity& file) override;
-    bool readByte(std::uint64_t offset, std::uint8_t& byte) override;
-    bool writeByte(std::uint64_t offset, std::uint8_t byte) override;
+    bool read(std::uint64_t offset, std::span<std::uint8_t> bytes) override;
+    bool write(std::uint64_t offset, std::span<const std::uint8_t> bytes) override;
     bool flush() override;
     bool close() override;
     bool isOpen() const override { return m_file.isOpen(); }
@@ -35,6 +36,8 @@ public:
 
     // Every call, in order: "open", "size", "identity", "read", "write", "flush", "close".
     std::vector<std::string> calls;
+    // Every write, in order: where it began and how many bytes it wrote, "3657+6".
+    std::vector<std::string> writes;
     int count(const std::string& call) const;
 
 private:

@@ -825,7 +825,7 @@ TEST_CASE("the busy pointer is gone before a message shows")
     window.load(state);
     window.load(tooShort); // refused
     window.setTexts(typedTexts);
-    file.failAt(FailingByteFile::Step::Write, 5, zorvak::FileError::NoSpace);
+    file.failAt(FailingByteFile::Step::Write, 2, zorvak::FileError::NoSpace);
     window.save(); // fails part-way
 
     REQUIRE(window.messages.size() == 2);
