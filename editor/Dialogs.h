@@ -2,18 +2,19 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace zorvak {
 
 enum class MessageIcon { Information, Warning };
 
 // What the Open dialog is asked: its title, the folder it starts in (empty: the toolkit's
-// choice), and its one filter.
+// choice), and its one filter. The texts are the asker's, and live as long as the question.
 struct FileQuestion {
-    std::string title;
-    std::string folder;
-    std::string filterName; // "Zsnes States (*.zs*)"
-    std::string pattern;    // "*.zs*"
+    std::string_view title;
+    std::string_view folder;
+    std::string_view filterName; // "Zsnes States (*.zs*)"
+    std::string_view pattern;    // "*.zs*"
 };
 
 struct Message {

@@ -126,14 +126,15 @@ void EditorModel::run(Work&& work)
 
 void EditorModel::show(std::size_t field, std::uint8_t byte)
 {
-    std::string text = byteToText(byte);
-    if (fields[field].meter)
-        LimitBox(text, meterLimit);
-    m_texts[field] = text;
+    // The meter rule on a byte's plain decimal text: a byte above the limit shows the limit.
+    const bool meter = fields[field].meter;
+    const std::uint8_t shown = meter && byte > meterLimit ? meterLimit : byte;
+    std::string& text = m_texts[field];
+    text = byteToText(shown);
     m_view.showText(field, text);
-    if (fields[field].meter)
-        m_view.showMeter(field, meterPositionOfText(text));
-    m_bases.shown(field, byte, text);
+    if (meter)
+        m_view.showMeter(field, shown * meterStepsPerUnit);
+    m_bases.shown(field, byte, shown);
 }
 
 std::array<FieldEdit, fieldCount> EditorModel::edits() const
@@ -159,8 +160,10 @@ void EditorModel::LoadState(const std::string& fileName)
     }
     m_stateJustRead = outcome.status == ReadOutcome::Status::Done;
     if (m_stateJustRead) {
-        m_stateFileName = fileName;
-        m_lastFolder = folderOf(fileName);
+        if (fileName != m_stateFileName) {
+            m_stateFileName = fileName;
+            m_lastFolder = folderOf(fileName);
+        }
         start();
         return;
     }

@@ -1,10 +1,12 @@
 #include "FieldBases.h"
 
+#include "TextRules.h"
+
 namespace zorvak {
 
-void FieldBases::shown(std::size_t field, std::uint8_t byte, const std::string& text)
+void FieldBases::shown(std::size_t field, std::uint8_t byte, std::uint8_t shown)
 {
-    m_fields[field] = {{byte, std::nullopt}, text, false};
+    m_fields[field] = {{byte, std::nullopt}, shown, false};
 }
 
 void FieldBases::changedByPerson(std::size_t field)
@@ -25,7 +27,8 @@ void FieldBases::saveNotConfirmed(const SaveOutcome& outcome)
 bool FieldBases::edited(std::size_t field, const std::string& boxText) const
 {
     const Tracked& tracked = m_fields[field];
-    return tracked.base.unconfirmed() || (tracked.personChanged && boxText != tracked.reference);
+    return tracked.base.unconfirmed() ||
+           (tracked.personChanged && boxText != byteToText(tracked.reference));
 }
 
 std::array<FieldBase, fieldCount> FieldBases::bases() const

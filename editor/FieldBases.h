@@ -27,11 +27,13 @@ struct FieldBase {
 
 // What the editor knows of each field between its reads of the state, and the one place it
 // changes: its base, its reference text (what the editor last showed in its box from the state,
-// after the meter rule), and whether the person changed the box since.
+// after the meter rule: always the decimal text of a byte, so the byte is kept), and whether the
+// person changed the box since.
 class FieldBases {
 public:
-    // The box shows the state's `byte` as `text`: after a load, a follow, or a confirmed save.
-    void shown(std::size_t field, std::uint8_t byte, const std::string& text);
+    // The box shows the state's `byte` as the decimal text of `shown` (the byte, or the meter's
+    // limit above it): after a load, a follow, or a confirmed save.
+    void shown(std::size_t field, std::uint8_t byte, std::uint8_t shown);
     // The person changed the box's text.
     void changedByPerson(std::size_t field);
     // After a save that is not Done: every field it wrote or tried to write keeps both bytes,
@@ -46,7 +48,7 @@ public:
 private:
     struct Tracked {
         FieldBase base;
-        std::string reference;
+        std::uint8_t reference = 0; // the byte whose decimal text the box was shown
         bool personChanged = false;
     };
     std::array<Tracked, fieldCount> m_fields;

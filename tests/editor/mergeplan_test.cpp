@@ -34,7 +34,7 @@ TEST_CASE("a box is edited when the person changed it away from what the editor 
     for (const auto& row : rows) {
         INFO(std::string(row.name));
         FieldBases bases;
-        bases.shown(13, 200, "48"); // Power: 200 in the state, held at 48 in the box
+        bases.shown(13, 200, 48); // Power: 200 in the state, held at 48 in the box
         if (row.personChanged)
             bases.changedByPerson(13);
         if (row.unconfirmed) {

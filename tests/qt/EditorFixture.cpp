@@ -9,9 +9,10 @@ EditorFixture::EditorFixture(zorvak::ByteFile* file)
 {
     zorvak::Dialogs& dialogs = window->model().dialogs();
     dialogs.askFileName = [this](const zorvak::FileQuestion& question) {
-        questions.append({QString::fromStdString(question.title),
-                          QString::fromStdString(question.folder),
-                          QString::fromStdString(question.filterName)});
+        const auto text = [](std::string_view view) {
+            return QString::fromUtf8(view.data(), qsizetype(view.size()));
+        };
+        questions.append({text(question.title), text(question.folder), text(question.filterName)});
         return answers.isEmpty() ? std::string() : answers.takeFirst().toStdString();
     };
     dialogs.showMessage = [this](const zorvak::Message& message) {

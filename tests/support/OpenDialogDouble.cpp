@@ -2,7 +2,8 @@
 
 std::string OpenDialogDouble::answer(const zorvak::FileQuestion& question)
 {
-    questions.push_back(question);
+    questions.push_back({std::string(question.title), std::string(question.folder),
+                         std::string(question.filterName), std::string(question.pattern)});
     if (answers.empty())
         return {};
     std::string name = answers.front();

@@ -12,5 +12,12 @@ public:
     std::string answer(const zorvak::FileQuestion& question);
 
     std::vector<std::string> answers;
-    std::vector<zorvak::FileQuestion> questions;
+    // The questions asked, their texts kept.
+    struct Asked {
+        std::string title;
+        std::string folder;
+        std::string filterName;
+        std::string pattern;
+    };
+    std::vector<Asked> questions;
 };
