@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -111,55 +112,82 @@ private:
     frmEditor m_window;
 };
 
-// Runs a command of the editor, its dialogs answering at once: the Open dialog with `path`;
-// a message is the command's failure.
-void runCommand(zorvak::EditorModel& model, zorvak::Command command, const std::string& path,
-                benchmark::State& state)
-{
-    std::string failure;
-    model.dialogs().askFileName = [&](const zorvak::FileQuestion&) { return path; };
-    model.dialogs().showMessage = [&](const zorvak::Message& message) { failure = message.text; };
-    model.commandChosen(command);
-    if (!failure.empty())
-        state.SkipWithError(failure.c_str());
-}
+// The editor's dialogs answering at once: the Open dialog with `path`; a message is the failure
+// of the command that showed it.
+class Answers {
+public:
+    Answers(zorvak::EditorModel& model, const std::string& path)
+        : m_model(model)
+    {
+        model.dialogs().askFileName = [&path](const zorvak::FileQuestion&) { return path; };
+        model.dialogs().showMessage = [this](const zorvak::Message& message) {
+            m_failure = message.text;
+        };
+    }
 
-// The floor: the system's own calls, nothing else.
-void rawLoad(const std::string& path)
+    void run(zorvak::Command command, benchmark::State& state)
+    {
+        m_model.commandChosen(command);
+        if (!m_failure.empty())
+            state.SkipWithError(m_failure.c_str());
+    }
+
+private:
+    zorvak::EditorModel& m_model;
+    std::string m_failure;
+};
+
+// The floor: the system's own calls, nothing else. The fields lie in one span of the state, and
+// in five runs of adjacent bytes, which the editor reads and writes as the floor does.
+constexpr off_t spanStart = 0x0E1C;
+constexpr std::size_t spanLength = 0x1B55 - 0x0E1C + 1;
+constexpr struct {
+    off_t offset;
+    std::size_t length;
+} runs[] = {{0x0E1C, 6}, {0x0E49, 6}, {0x0E34, 2}, {0x1B54, 2}, {0x0E40, 1}};
+
+// Each open asks for the file's type, size and inode, as the editor's must: a state that is no
+// regular file, or too short, is refused before it is read, and the save's read-back tells by
+// the inode that it found the same file.
+int rawOpen(const std::string& path, int flags)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY);
+    const int fd = ::open(path.c_str(), flags);
     if (fd < 0)
         die("open");
-    std::array<unsigned char, zorvak::fieldCount> bytes{};
-    for (std::size_t i = 0; i < zorvak::fieldCount; ++i) {
-        if (::pread(fd, &bytes[i], 1, static_cast<off_t>(zorvak::fields[i].offset)) != 1)
-            die("pread");
-    }
-    benchmark::DoNotOptimize(bytes);
+    struct statx status {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE | STATX_INO, &status) != 0)
+        die("statx");
+    benchmark::DoNotOptimize(status);
+    return fd;
+}
+
+void rawLoad(const std::string& path)
+{
+    const int fd = rawOpen(path, O_RDONLY);
+    std::array<unsigned char, spanLength> span{};
+    if (::pread(fd, span.data(), span.size(), spanStart) != static_cast<ssize_t>(span.size()))
+        die("pread");
+    benchmark::DoNotOptimize(span);
     ::close(fd);
 }
 
 void rawSave(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDWR);
-    if (fd < 0)
-        die("open");
+    const int fd = rawOpen(path, O_RDWR);
     // The save first reads the fields, to merge them with the boxes.
-    std::array<unsigned char, zorvak::fieldCount> before{};
-    for (std::size_t i = 0; i < zorvak::fieldCount; ++i) {
-        if (::pread(fd, &before[i], 1, static_cast<off_t>(zorvak::fields[i].offset)) != 1)
-            die("pread");
-    }
+    std::array<unsigned char, spanLength> before{};
+    if (::pread(fd, before.data(), before.size(), spanStart) != static_cast<ssize_t>(before.size()))
+        die("pread");
     benchmark::DoNotOptimize(before);
-    const unsigned char byte = 20;
-    for (const zorvak::Field& field : zorvak::fields) {
-        if (::pwrite(fd, &byte, 1, static_cast<off_t>(field.offset)) != 1)
+    const std::array<unsigned char, 6> bytes{20, 20, 20, 20, 20, 20};
+    for (const auto& run : runs) {
+        if (::pwrite(fd, bytes.data(), run.length, run.offset) != static_cast<ssize_t>(run.length))
             die("pwrite");
     }
     if (::fsync(fd) != 0)
         die("fsync");
     ::close(fd);
-    rawLoad(path); // the save's reload
+    rawLoad(path); // the save's read-back
 }
 
 const std::string& stateFor(const benchmark::State& state)
@@ -206,9 +234,9 @@ void BM_LoadState(benchmark::State& state)
 {
     Editor editor;
     const std::string& path = stateFor(state);
+    Answers answers(editor.model(), path);
     againstFloor(
-        state, [&] { rawLoad(path); },
-        [&] { runCommand(editor.model(), zorvak::Command::Load, path, state); });
+        state, [&] { rawLoad(path); }, [&] { answers.run(zorvak::Command::Load, state); });
 }
 
 template <class Editor>
@@ -216,7 +244,8 @@ void BM_SaveState(benchmark::State& state)
 {
     Editor editor;
     const std::string& path = stateFor(state);
-    runCommand(editor.model(), zorvak::Command::Load, path, state);
+    Answers answers(editor.model(), path);
+    answers.run(zorvak::Command::Load, state);
     // Every box edited before each save, as a person would, so that every field is written
     // and read back: 21 where the last save left 20, and back.
     bool odd = false;
@@ -226,8 +255,8 @@ void BM_SaveState(benchmark::State& state)
             editor.type(i, odd ? "21" : "20");
     };
     againstFloor(
-        state, [&] { rawSave(path); },
-        [&] { runCommand(editor.model(), zorvak::Command::Save, path, state); }, typeIntoEveryBox);
+        state, [&] { rawSave(path); }, [&] { answers.run(zorvak::Command::Save, state); },
+        typeIntoEveryBox);
 }
 
 // Start-up and memory are measured in fresh processes of this executable.

@@ -50,7 +50,7 @@ def routine(name):
 
 load, load_floor = routine('BM_LoadState<TextOnlyEditor>/0')
 save, save_floor = routine('BM_SaveState<TextOnlyEditor>/0')
-row('Load, 270 KB', load, load_floor, 1.2)
+row('Load, 270 KB', load, load_floor, 1.1)
 row('Save with read-back, 270 KB', save, save_floor, 1.1)
 row('Load, the real window (info)', *routine('BM_LoadState<WindowEditor>/0'), None)
 row('Save, the real window (info)', *routine('BM_SaveState<WindowEditor>/0'), None)
