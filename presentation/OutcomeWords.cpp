@@ -291,6 +291,19 @@ std::string valueRefusalText(std::size_t field, const std::string& text)
            " is not a value from 0 to 255. " + nothingSaved;
 }
 
+std::string notANumberText(std::size_t field, const std::string& text)
+{
+    return std::string(fieldName(fields[field])) + ": " + quoted(text) +
+           " is not a number: give a whole number from 0 to 255, such as 12 or &H0C. " +
+           nothingSaved;
+}
+
+std::string meterHeldText(std::size_t field, const std::string& text, const std::string& held)
+{
+    return std::string(fieldName(fields[field])) + ": " + quoted(text) + " is held at " + held +
+           ", as the editor holds it within 0 to " + std::to_string(meterLimit) + ".";
+}
+
 std::string stillWritesText(const std::string& name)
 {
     return "Save still writes to " + name + ".";

@@ -49,6 +49,12 @@ std::string saveOutcomeText(const std::string& name, const SaveOutcome& outcome,
 // A value that is not a byte, refused before any file is opened: the field and the text.
 std::string valueRefusalText(std::size_t field, const std::string& text);
 
+// A value given on a command line that is not a number, or has anything after its number.
+std::string notANumberText(std::size_t field, const std::string& text);
+
+// A meter's value held within 0 to 48, as a box holds it.
+std::string meterHeldText(std::size_t field, const std::string& text, const std::string& held);
+
 // After a load failed: which file Save still writes.
 std::string stillWritesText(const std::string& name);
 

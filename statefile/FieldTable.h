@@ -9,6 +9,7 @@ namespace zorvak {
 
 struct Field {
     std::string_view caption; // the caption of its label on the editor's window
+    std::string_view key;     // its name for scripts: lower case, stable
     std::uint64_t offset;     // byte offset in the state file, counted from 0
     bool meter = false;       // held within 0 to meterLimit where it is shown
 };
@@ -17,23 +18,23 @@ inline constexpr std::size_t fieldCount = 17;
 
 // The seventeen fields in the order they are read and written.
 inline constexpr std::array<Field, fieldCount> fields{{
-    {"Remote Ammo #1", 0x0E1C},
-    {"Remote Ammo #2", 0x0E1D},
-    {"Remote Ammo #3", 0x0E1E},
-    {"Remote Ammo #4", 0x0E1F},
-    {"Remote Ammo #5", 0x0E20},
-    {"Remote Ammo #6", 0x0E21},
-    {"Gun Ammo #1", 0x0E49},
-    {"Gun Ammo #2", 0x0E4A},
-    {"Gun Ammo #3", 0x0E4B},
-    {"Gun Ammo #4", 0x0E4C},
-    {"Gun Ammo #5", 0x0E4D},
-    {"Gun Ammo #6", 0x0E4E},
-    {"Life Energy:", 0x0E34, true},
-    {"Power:", 0x0E35, true},
-    {"Minutes:", 0x1B54},
-    {"Sec.:", 0x1B55},
-    {"Lives:", 0x0E40},
+    {"Remote Ammo #1", "remote-ammo-1", 0x0E1C},
+    {"Remote Ammo #2", "remote-ammo-2", 0x0E1D},
+    {"Remote Ammo #3", "remote-ammo-3", 0x0E1E},
+    {"Remote Ammo #4", "remote-ammo-4", 0x0E1F},
+    {"Remote Ammo #5", "remote-ammo-5", 0x0E20},
+    {"Remote Ammo #6", "remote-ammo-6", 0x0E21},
+    {"Gun Ammo #1", "gun-ammo-1", 0x0E49},
+    {"Gun Ammo #2", "gun-ammo-2", 0x0E4A},
+    {"Gun Ammo #3", "gun-ammo-3", 0x0E4B},
+    {"Gun Ammo #4", "gun-ammo-4", 0x0E4C},
+    {"Gun Ammo #5", "gun-ammo-5", 0x0E4D},
+    {"Gun Ammo #6", "gun-ammo-6", 0x0E4E},
+    {"Life Energy:", "life-energy", 0x0E34, true},
+    {"Power:", "power", 0x0E35, true},
+    {"Minutes:", "minutes", 0x1B54},
+    {"Sec.:", "seconds", 0x1B55},
+    {"Lives:", "lives", 0x0E40},
 }};
 
 // The fields in the order a person meets them: the order the window's boxes take the focus,

@@ -44,16 +44,24 @@ std::string withoutBlanks(std::string_view text)
     return kept;
 }
 
-double readRadixInteger(std::string_view digits, int base)
+// A number read from the start of a text without blanks: its value, and how many characters
+// it took; none where the text holds no number at its start.
+struct Reading {
+    double value = 0.0;
+    std::size_t length = 0;
+};
+
+Reading readRadixInteger(std::string_view digits, int base)
 {
-    double value = 0;
+    Reading reading;
     for (char c : digits) {
         const int digit = digitValue(c, base);
         if (digit < 0)
             break;
-        value = value * base + digit; // grows to infinity at worst, never overflows
+        reading.value = reading.value * base + digit; // grows to infinity at worst
+        ++reading.length;
     }
-    return value;
+    return reading;
 }
 
 // A decimal number that from_chars found too large or too small for a double: decides which
@@ -95,7 +103,7 @@ double outOfRangeValue(std::string_view mantissa, std::string_view exponentDigit
     return negative ? -magnitude : magnitude;
 }
 
-double readDecimal(std::string_view text)
+Reading readDecimal(std::string_view text)
 {
     std::size_t pos = 0;
     bool negative = false;
@@ -119,7 +127,7 @@ double readDecimal(std::string_view text)
         ++pos;
     }
     if (!seenDigit)
-        return 0.0;
+        return {};
     const std::string_view mantissa = text.substr(mantissaStart, pos - mantissaStart);
 
     std::string_view exponentDigits;
@@ -151,8 +159,25 @@ double readDecimal(std::string_view text)
         std::from_chars(number.data(), number.data() + number.size(), magnitude);
     (void)end;
     if (error == std::errc::result_out_of_range)
-        return outOfRangeValue(mantissa, exponentDigits, negativeExponent, negative);
-    return negative ? -magnitude : magnitude;
+        return {outOfRangeValue(mantissa, exponentDigits, negativeExponent, negative), pos};
+    return {negative ? -magnitude : magnitude, pos};
+}
+
+// Reads the number at the start of a text without blanks.
+Reading readNumber(std::string_view text)
+{
+    if (text.size() >= 2 && text[0] == '&') {
+        const int base = text[1] == 'H' || text[1] == 'h'   ? 16
+                         : text[1] == 'O' || text[1] == 'o' ? 8
+                                                            : 0;
+        if (base != 0) {
+            Reading reading = readRadixInteger(text.substr(2), base);
+            if (reading.length > 0)
+                reading.length += 2;
+            return reading;
+        }
+    }
+    return readDecimal(text);
 }
 
 } // namespace
@@ -164,15 +189,16 @@ std::string byteToText(std::uint8_t value)
 
 double leadingNumber(std::string_view text)
 {
+    return readNumber(withoutBlanks(text)).value;
+}
+
+std::optional<double> wholeNumber(std::string_view text)
+{
     const std::string kept = withoutBlanks(text);
-    const std::string_view view = kept;
-    if (view.size() >= 2 && view[0] == '&') {
-        if (view[1] == 'H' || view[1] == 'h')
-            return readRadixInteger(view.substr(2), 16);
-        if (view[1] == 'O' || view[1] == 'o')
-            return readRadixInteger(view.substr(2), 8);
-    }
-    return readDecimal(view);
+    const Reading reading = readNumber(kept);
+    if (reading.length == 0 || reading.length != kept.size())
+        return std::nullopt;
+    return reading.value;
 }
 
 double roundHalfToEven(double value)

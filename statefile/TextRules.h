@@ -18,6 +18,11 @@ std::string byteToText(std::uint8_t value);
 // A number too large for a double reads as plus or minus infinity; the result is never NaN.
 double leadingNumber(std::string_view text);
 
+// The number a whole text stands for, read as leadingNumber reads it, where the text holds a
+// number and nothing after it, blanks aside: "&H10", " 12", "7.5". Nothing for a text with no
+// number at its start, or anything after the number: "", "abc", "-", "12abc", "1e".
+std::optional<double> wholeNumber(std::string_view text);
+
 // Rounds to the nearest whole number, an exact half going to the even neighbour.
 double roundHalfToEven(double value);
 

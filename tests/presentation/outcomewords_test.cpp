@@ -245,3 +245,12 @@ TEST_CASE("the conflict question names each value on both sides, in the focus or
           "the boxes.");
     CHECK(stillWritesText(name) == "Save still writes to " + name + ".");
 }
+
+TEST_CASE("a value given on a command line that is no number, or a meter held, is named")
+{
+    CHECK(notANumberText(16, "12abc") ==
+          "Lives: \"12abc\" is not a number: give a whole number from 0 to 255, such as 12 or "
+          "&H0C. Nothing was saved.");
+    CHECK(meterHeldText(13, "1e9", "48") ==
+          "Power: \"1e9\" is held at 48, as the editor holds it within 0 to 48.");
+}

@@ -177,3 +177,42 @@ TEST_CASE("the bar value keeps the fraction")
     CHECK(textToBarValue("abc") == 0.0F);
     CHECK(textToBarValue("48") == 48.0F);
 }
+
+TEST_CASE("a whole text is a number only where nothing but a number stands in it")
+{
+    const struct {
+        const char* text;
+        std::optional<double> number;
+    } cases[] = {
+        {"12", 12.0},
+        {" 12 ", 12.0},
+        {"1 2", 12.0},
+        {"7.5", 7.5},
+        {"-3", -3.0},
+        {"+4", 4.0},
+        {"1e3", 1000.0},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"&H10", 16.0},
+        {"&h1f", 31.0},
+        {"&O17", 15.0},
+        {"0", 0.0},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"12abc", std::nullopt},
+        {"1e", std::nullopt},
+        {"1e+", std::nullopt},
+        {"&H", std::nullopt},
+        {"&H1G", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"12 abc", std::nullopt},
+        {"&Z1", std::nullopt},
+        {"1,5", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(std::string(c.text));
+        CHECK(wholeNumber(c.text) == c.number);
+    }
+}
