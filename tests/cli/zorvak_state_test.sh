@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# zorvak-state as a person runs it: its exit codes, what goes to which stream, its version line,
+# and a name that is not ASCII. Usage: zorvak_state_test.sh RUNNER EXE (RUNNER: env, or wine
+# for the Windows program).
+set -euo pipefail
+runner="$1"
+exe="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A state of 7000 bytes holding 0xEE, with Lives (offset 3648) 3 and Power (3637) 30.
+make_state() {
+    python3 -c 'import sys
+state = bytearray(b"\xee" * 7000)
+state[3648] = 3
+state[3637] = 30
+open(sys.argv[1], "wb").write(state)' "$1"
+}
+byte_at() { python3 -c 'import sys; print(open(sys.argv[1], "rb").read()[int(sys.argv[2])])' "$1" "$2"; }
+
+# The name as the program takes it: Windows's own under Wine.
+name_of() {
+    if [ "$runner" = wine ]; then winepath -w "$1" 2>/dev/null; else echo "$1"; fi
+}
+
+# run ARGS...: runs the program; its streams in $work/out and $work/err, its exit code in $code.
+run() {
+    code=0
+    "$runner" "$exe" "$@" >"$work/out" 2>"$work/err" || code=$?
+}
+
+state="$work/Zorvak Stand ü 日本.zst"
+make_state "$state"
+make_state "$work/other.zs1"
+before="$(sha256sum <"$state")"
+
+run --version
+[ "$code" -eq 0 ] || fail "--version ended with $code"
+[ "$(tr -d '\r' <"$work/out")" = "zorvak-state 1.0.0" ] || fail "the version line is: $(cat "$work/out")"
+[ ! -s "$work/err" ] || fail "--version wrote to standard error: $(cat "$work/err")"
+
+run --help
+[ "$code" -eq 0 ] || fail "--help ended with $code"
+grep -q "Exit status" "$work/out" || fail "--help says nothing of the exit status"
+[ ! -s "$work/err" ] || fail "--help wrote to standard error"
+
+run show "$(name_of "$state")" "$(name_of "$work/missing.zst")"
+[ "$code" -eq 1 ] || fail "show with a missing state ended with $code"
+grep -q "Zorvak Stand ü 日本.zst" "$work/out" || fail "the name is not shown whole: $(cat "$work/out")"
+grep -Eq '^  Lives: +3 +-' "$work/out" || fail "no Lives row: $(cat "$work/out")"
+grep -q "Cannot read file" "$work/err" || fail "no message for the missing state"
+! grep -q "Cannot read file" "$work/out" || fail "a message went to standard output"
+
+run set "$(name_of "$state")" lives=300
+[ "$code" -eq 2 ] || fail "a value out of range ended with $code"
+grep -q 'Lives: "300" is not a value from 0 to 255' "$work/err" || fail "$(cat "$work/err")"
+[ "$(sha256sum <"$state")" = "$before" ] || fail "a refused value changed the state"
+
+run set "$(name_of "$state")" lives=7 power=99
+[ "$code" -eq 0 ] || fail "set ended with $code: $(cat "$work/err")"
+[ "$(byte_at "$state" 3648)" = 7 ] || fail "Lives was not written"
+[ "$(byte_at "$state" 3637)" = 48 ] || fail "Power was not held at 48"
+grep -q "held at 48" "$work/err" || fail "the held value was not said"
+[ ! -s "$work/out" ] || fail "set wrote to standard output"
+
+if [ "$runner" = wine ]; then
+    # cmd and PowerShell leave * to the program.
+    run show "$(name_of "$work")\\*.zs*"
+    [ "$code" -eq 0 ] || fail "show of a pattern ended with $code: $(cat "$work/err")"
+    if ! grep -q "other.zs1" "$work/out" || ! grep -q "日本.zst" "$work/out"; then
+        fail "the pattern was not expanded: $(cat "$work/out")"
+    fi
+fi
+echo "zorvak-state: exit codes, streams, version and a name beyond ASCII, through $runner"
