@@ -2,13 +2,15 @@
 # Debian package of the editor: cpack -G DEB in a build folder.
 find_program(ZORVAK_GZIP gzip REQUIRED)
 
-configure_file(${PROJECT_SOURCE_DIR}/packaging/zorvak-editor.1.in
-    ${PROJECT_BINARY_DIR}/packaging/zorvak-editor.1 @ONLY)
+foreach(page zorvak-editor zorvak-state)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/${page}.1.in
+        ${PROJECT_BINARY_DIR}/packaging/${page}.1 @ONLY)
+endforeach()
 # The top entry of the changelog carries the version of project(), its one source.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in
     ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
 # -n leaves the name and time out of the gzip header, so the files are the same in every build.
-foreach(name zorvak-editor.1 changelog)
+foreach(name zorvak-editor.1 zorvak-state.1 changelog)
     set(plain ${PROJECT_BINARY_DIR}/packaging/${name})
     add_custom_command(OUTPUT ${plain}.gz
         COMMAND ${ZORVAK_GZIP} -9n -c ${plain} > ${plain}.gz
@@ -18,7 +20,9 @@ foreach(name zorvak-editor.1 changelog)
 endforeach()
 add_custom_target(zorvak-linux-docs ALL DEPENDS ${zorvak_gzipped})
 install(FILES ${PROJECT_BINARY_DIR}/packaging/zorvak-editor.1.gz
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    ${PROJECT_BINARY_DIR}/packaging/zorvak-state.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/zorvak-state.bash-completion
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zorvak-state)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zorvak-editor)
 
@@ -34,7 +38,10 @@ counts, life energy, power, lives, minutes and seconds), and writes your
 changes back into the same file. Only those seventeen bytes change; every
 other byte of the state stays as it was. Beside the running emulator, the
 boxes you did not change follow the state, Save writes only what you changed,
-and only a value changed on both sides is asked about.")
+and only a value changed on both sides is asked about.
+.
+zorvak-state shows and sets the same values on the command line, for scripts
+and for telling slots apart, with the editor's rules and promises.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")

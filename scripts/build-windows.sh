@@ -6,41 +6,50 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_prerequisites "${WINDOWS_PACKAGES[@]}"
 configure_windows
-cmake --build "$WINDOWS_BUILD" -j "$JOBS" --target zorvak-editor-win32 zorvak-windows-packages
+cmake --build "$WINDOWS_BUILD" -j "$JOBS" --target zorvak-editor-win32 zorvak-state \
+    zorvak-windows-packages
 
 exe="$WINDOWS_BUILD/window-win32/zorvak-editor.exe"
+state_exe="$WINDOWS_BUILD/cli/zorvak-state.exe"
 fail() { echo "FAILED: $*" >&2; exit 1; }
-headers="$(x86_64-w64-mingw32-objdump -p "$exe")"
-# It must need nothing beyond the DLLs every Windows has (advapi32 gives the stack protector
-# its random guard).
-imports="$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | tr '[:upper:]' '[:lower:]' | sort)"
-for dll in $imports; do
-    case "$dll" in
-    advapi32.dll | comctl32.dll | comdlg32.dll | gdi32.dll | kernel32.dll | msvcrt.dll | user32.dll) ;;
-    *) fail "zorvak-editor.exe imports $dll, which Windows does not bring" ;;
-    esac
+for program in "$exe" "$state_exe"; do
+    name="$(basename "$program")"
+    headers="$(x86_64-w64-mingw32-objdump -p "$program")"
+    # It must need nothing beyond the DLLs every Windows has (advapi32 gives the stack
+    # protector its random guard).
+    imports="$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | tr '[:upper:]' '[:lower:]' | sort)"
+    for dll in $imports; do
+        case "$dll" in
+        advapi32.dll | comctl32.dll | comdlg32.dll | gdi32.dll | kernel32.dll | msvcrt.dll | user32.dll) ;;
+        *) fail "$name imports $dll, which Windows does not bring" ;;
+        esac
+    done
+    # Hardened: ASLR with high-entropy addresses, DEP, and the stack protector (whose report
+    # text only its runtime carries); no time stamp, so every build of one commit is the same.
+    for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
+        grep -q "^[[:space:]]*$flag\$" <<<"$headers" || fail "$name lacks $flag"
+    done
+    grep -qa 'stack smashing detected' "$program" || fail "$name has no stack protector"
+    grep -q '^Time/Date[[:space:]]*Thu Jan  1 00:00:00 1970$' <<<"$headers" ||
+        fail "$name carries the time it was built"
 done
-# Hardened: ASLR with high-entropy addresses, DEP, and the stack protector (whose report text
-# only its runtime carries); no time stamp, so every build of one commit is the same.
-for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
-    grep -q "^[[:space:]]*$flag\$" <<<"$headers" || fail "zorvak-editor.exe lacks $flag"
-done
-grep -qa 'stack smashing detected' "$exe" || fail "zorvak-editor.exe has no stack protector"
-grep -q '^Time/Date[[:space:]]*Thu Jan  1 00:00:00 1970$' <<<"$headers" ||
-    fail "zorvak-editor.exe carries the time it was built"
+imports="$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' |
+    tr '[:upper:]' '[:lower:]' | sort)"
 size="$(stat -c %s "$exe")"
 [ "$size" -lt 1048576 ] || fail "zorvak-editor.exe has grown to $size bytes, over 1 MiB"
 licence="$WINDOWS_BUILD/window-win32/LICENSE.txt"
-for notice in "MIT License" "mingw-w64" "GCC RUNTIME LIBRARY EXCEPTION"; do
+for notice in "MIT License" "CLI11" "nlohmann-json" "mingw-w64" "GCC RUNTIME LIBRARY EXCEPTION"; do
     grep -q "$notice" "$licence" || fail "$licence lacks \"$notice\""
 done
 packages="$WINDOWS_BUILD/packaging/windows"
 zip="$packages/zorvak-editor-$(project_version)-windows-x64.zip"
 installer="$packages/zorvak-editor-$(project_version)-setup.exe"
 echo "The Windows editor: $exe ($size bytes; imports $(paste -sd, - <<<"$imports"))"
+echo "Beside it, on the command line: $state_exe"
 echo "Its licence and the runtime's notices: $licence"
 echo "The portable zip: $zip"
 echo "The installer:    $installer"
 echo "SHA-256 (the same for every build of this commit):"
-(cd "$WINDOWS_BUILD" && sha256sum "${exe#"$WINDOWS_BUILD"/}" "${zip#"$WINDOWS_BUILD"/}" \
+(cd "$WINDOWS_BUILD" && sha256sum "${exe#"$WINDOWS_BUILD"/}" "${state_exe#"$WINDOWS_BUILD"/}" \
+    "${zip#"$WINDOWS_BUILD"/}" \
     "${installer#"$WINDOWS_BUILD"/}")

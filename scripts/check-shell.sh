@@ -10,10 +10,12 @@ if ! command -v shellcheck >/dev/null 2>&1; then
     exit 1
 fi
 
-# The scripts: every *.sh, and every other tracked file that starts with a shell's #! line.
+# The scripts: every *.sh and bash completion, and every other tracked file that starts with a
+# shell's #! line.
 scripts=()
 while IFS= read -r -d '' file; do
-    if [[ "$file" == *.sh ]] || head -n 1 "$file" | grep -qE '^#!.*\b(ba)?sh\b'; then
+    if [[ "$file" == *.sh || "$file" == *.bash-completion ]] ||
+        head -n 1 "$file" | grep -qE '^#!.*\b(ba)?sh\b'; then
         scripts+=("$file")
     fi
 done < <(git ls-files -z)

@@ -20,13 +20,17 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
 for file in bin/zorvak-editor \
+            bin/zorvak-state \
             share/man/man1/zorvak-editor.1.gz \
+            share/man/man1/zorvak-state.1.gz \
+            share/bash-completion/completions/zorvak-state \
             "share/applications/$app_id.desktop" \
             "share/metainfo/$app_id.metainfo.xml" \
             "share/icons/hicolor/32x32/apps/$app_id.png"; do
     [ -f "$root/usr/$file" ] || fail "$file is not installed"
 done
 [ -x "$root/usr/bin/zorvak-editor" ] || fail "the editor is not executable"
+[ -x "$root/usr/bin/zorvak-state" ] || fail "zorvak-state is not executable"
 
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
@@ -53,4 +57,14 @@ width, height, depth, colour_type = struct.unpack('>IIBB', data[16:26])
 assert (width, height) == (32, 32), f'{width}x{height}'
 assert colour_type == 3 and depth <= 8, f'not a 256-colour palette image (type {colour_type}, depth {depth})'
 PY
-echo "install: 5 files in place, both validators pass"
+# The completion offers the commands, and the names once the state is given.
+completions() {
+    bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _zorvak_state
+        printf "%s\n" "${COMPREPLY[@]}"' completion \
+        "$root/usr/share/bash-completion/completions/zorvak-state" "$@"
+}
+[ "$(completions zorvak-state s | sort | tr '\n' ' ')" = "set show " ] ||
+    fail "the completion does not offer the commands"
+completions zorvak-state set state.zst li | grep -x 'lives=' >/dev/null ||
+    fail "the completion does not offer the names"
+echo "install: 8 files in place, both validators pass"

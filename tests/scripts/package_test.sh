@@ -31,23 +31,28 @@ grep -v 'running with root privileges' <<<"$lintian_report" || true
 # and the stack protector; every source of the editor was compiled with fortified functions,
 # stack clash protection and control-flow protection (which the binary alone cannot show).
 dpkg-deb -x "$deb" "$work/root"
-editor="$work/root/usr/bin/zorvak-editor"
-header="$(readelf -h "$editor")"
-dynamic="$(readelf -d "$editor")"
-segments="$(readelf -lW "$editor")"
-symbols="$(readelf --dyn-syms -W "$editor")"
-grep -q 'Type:[[:space:]]*DYN' <<<"$header" || fail "the editor is not position-independent"
-grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "the editor is not a PIE"
-grep -q 'GNU_RELRO' <<<"$segments" || fail "the editor has no read-only relocations"
-grep -qE '\(BIND_NOW\)|FLAGS.*[[:space:]]NOW' <<<"$dynamic" ||
-    fail "the editor is not linked with immediate binding (-z now)"
-grep -q '__stack_chk_fail' <<<"$symbols" || fail "the editor has no stack protector"
+for program in zorvak-editor zorvak-state; do
+    binary="$work/root/usr/bin/$program"
+    header="$(readelf -h "$binary")"
+    dynamic="$(readelf -d "$binary")"
+    segments="$(readelf -lW "$binary")"
+    symbols="$(readelf --dyn-syms -W "$binary")"
+    grep -q 'Type:[[:space:]]*DYN' <<<"$header" || fail "$program is not position-independent"
+    grep -q 'FLAGS_1.*PIE' <<<"$dynamic" || fail "$program is not a PIE"
+    grep -q 'GNU_RELRO' <<<"$segments" || fail "$program has no read-only relocations"
+    grep -qE '\(BIND_NOW\)|FLAGS.*[[:space:]]NOW' <<<"$dynamic" ||
+        fail "$program is not linked with immediate binding (-z now)"
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
+done
+# zorvak-state links no toolkit.
+! readelf -d "$work/root/usr/bin/zorvak-state" | grep -q 'libQt' || fail "zorvak-state links Qt"
 python3 - "$build_dir/compile_commands.json" <<'PY' || fail "a source of the editor lacks a hardening flag"
 import json, sys
 flags = ['-fstack-protector-strong', '-D_FORTIFY_SOURCE=2', '-fstack-clash-protection',
          '-fcf-protection', '-O']
 sources = [c for c in json.load(open(sys.argv[1]))
-           if any(f'/{d}/' in c['file'] for d in ('statefile', 'editor', 'window-qt'))]
+           if any(f'/{d}/' in c['file']
+                  for d in ('statefile', 'presentation', 'editor', 'cli', 'window-qt'))]
 assert sources, 'no source of the editor in the compile commands'
 for c in sources:
     missing = [f for f in flags if f not in c['command']]
@@ -69,6 +74,9 @@ case "$depends" in *libc6*) ;; *) fail "dependencies did not come from the binar
     || fail "package version is not the project's"
 
 for file in usr/bin/zorvak-editor \
+            usr/bin/zorvak-state \
+            usr/share/man/man1/zorvak-state.1.gz \
+            usr/share/bash-completion/completions/zorvak-state \
             "usr/share/applications/$app_id.desktop" \
             "usr/share/metainfo/$app_id.metainfo.xml" \
             "usr/share/icons/hicolor/32x32/apps/$app_id.png" \

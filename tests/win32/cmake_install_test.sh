@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# `cmake --install` of the Windows build, as a packager would use it, puts the exe with its
-# licence and README in the folder, and nothing else. Usage: cmake_install_test.sh BUILD_DIR
+# `cmake --install` of the Windows build, as a packager would use it, puts the two exes with
+# their licence and README in the folder, and nothing else. Usage: cmake_install_test.sh BUILD_DIR
 set -euo pipefail
 build="$1"
 folder="$(mktemp -d)"
 trap 'rm -rf "$folder"' EXIT
 cmake --install "$build" --prefix "$folder" >/dev/null
 installed="$(cd "$folder" && find . -type f | sort | tr '\n' ' ')"
-[ "$installed" = "./LICENSE.txt ./README.txt ./zorvak-editor.exe " ] || {
+[ "$installed" = "./LICENSE.txt ./README.txt ./zorvak-editor.exe ./zorvak-state.exe " ] || {
     echo "FAIL: cmake --install put: $installed" >&2
     exit 1
 }
 grep -q "MIT License" "$folder/LICENSE.txt" || { echo "FAIL: LICENSE.txt lacks the licence" >&2; exit 1; }
-echo "cmake --install: zorvak-editor.exe, LICENSE.txt and README.txt"
+echo "cmake --install: zorvak-editor.exe, zorvak-state.exe, LICENSE.txt and README.txt"

@@ -5,7 +5,7 @@
 # window on this desktop), then uninstalls it: everything the install put there is gone
 # afterwards, and a state in the user's folder is the same byte for byte.
 # Usage: installer_test.sh INSTALLER BUILT_EXE FIND_WINDOW_EXE PREFIX ICON HOLD_MARK_EXE
-# (on a display)
+# BUILT_STATE_EXE (on a display)
 set -euo pipefail
 installer="$1"
 built_exe="$2"
@@ -13,6 +13,7 @@ find_window="$3"
 prefix="$4"
 icon="$5"
 hold_mark="$6"
+built_state_exe="$7"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 use_wine_quietly
 export WINEPREFIX="$prefix"
@@ -42,14 +43,22 @@ head -c 276480 /dev/urandom >"$state"
 original="$(sha256sum <"$state")"
 
 # Into a folder of the person's choice, then an upgrade that names no folder: both go there.
+system_path() {
+    wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH \
+        2>/dev/null | tr -d '\r' || true
+}
+path_before="$(system_path)"
 wine "$installer" /S "/D=$windows_folder" || fail "the silent install failed"
 wine "$installer" /S || fail "the silent upgrade failed"
 [ -f "$folder/zorvak-editor.exe" ] || fail "no zorvak-editor.exe in the chosen folder"
 [ ! -e "$default_folder" ] || fail "the upgrade went into Program Files beside the first install"
 cmp -s "$folder/zorvak-editor.exe" "$built_exe" || fail "the installed exe is not the one built"
+cmp -s "$folder/zorvak-state.exe" "$built_state_exe" ||
+    fail "no zorvak-state.exe beside the editor, or not the one built"
 [ -f "$folder/LICENSE.txt" ] || fail "no LICENSE.txt beside the exe"
 [ -f "$folder/README.txt" ] || fail "no README.txt beside the exe"
 [ -f "$link" ] || fail "no Start menu entry"
+[ "$(system_path)" = "$path_before" ] || fail "the installer changed PATH"
 entries="$(wine reg query "$uninstall" 2>/dev/null | tr -d '\r' | grep -ci zorvak || true)"
 [ "$entries" = 1 ] || fail "$entries entries in the installed programs"
 entry="$(wine reg query "$key" 2>/dev/null | tr -d '\r')" || fail "no entry in the installed programs"
