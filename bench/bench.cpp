@@ -6,6 +6,7 @@
 // scripts/bench.sh builds it in Release and prints the ratios.
 
 #include "BoxId.h"
+#include "CommandLine.h"
 #include "EditorModel.h"
 #include "EditorView.h"
 #include "FieldTable.h"
@@ -33,6 +34,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -259,6 +261,54 @@ void BM_SaveState(benchmark::State& state)
         typeIntoEveryBox);
 }
 
+// zorvak-state in process, as a script runs it: `show` of one state against the floor of a load,
+// `set` of one value against open, the read, one write, the flush, the read-back and close.
+void rawSetOne(const std::string& path, unsigned char value)
+{
+    const int fd = rawOpen(path, O_RDWR);
+    std::array<unsigned char, spanLength> before{};
+    if (::pread(fd, before.data(), before.size(), spanStart) != static_cast<ssize_t>(before.size()))
+        die("pread");
+    benchmark::DoNotOptimize(before);
+    if (::pwrite(fd, &value, 1, 0x0E40) != 1)
+        die("pwrite");
+    if (::fsync(fd) != 0)
+        die("fsync");
+    ::close(fd);
+    rawLoad(path);
+}
+
+void runStateCommand(const std::vector<std::string>& arguments, benchmark::State& state)
+{
+    zorvak::StateFile file;
+    std::ostringstream out;
+    std::ostringstream err;
+    if (zorvak::runCommandLine(arguments, file, out, err) != zorvak::ExitCode::Done)
+        state.SkipWithError(err.str().c_str());
+}
+
+void BM_StateShow(benchmark::State& state)
+{
+    const std::string& path = stateFor(state);
+    againstFloor(
+        state, [&] { rawLoad(path); },
+        [&] {
+            runStateCommand({"show", path}, state);
+        });
+}
+
+void BM_StateSet(benchmark::State& state)
+{
+    const std::string& path = stateFor(state);
+    bool odd = false;
+    againstFloor(
+        state, [&] { rawSetOne(path, odd ? 21 : 20); },
+        [&] {
+            runStateCommand({"set", path, odd ? "lives=21" : "lives=20"}, state);
+        },
+        [&] { odd = !odd; });
+}
+
 // Start-up and memory are measured in fresh processes of this executable.
 struct ChildFigures {
     double seconds = 0;
@@ -384,6 +434,8 @@ BENCHMARK_TEMPLATE(BM_LoadState, TextOnlyEditor)->Arg(0)->Arg(1)->UseManualTime(
 BENCHMARK_TEMPLATE(BM_LoadState, WindowEditor)->Arg(0)->UseManualTime();
 BENCHMARK_TEMPLATE(BM_SaveState, TextOnlyEditor)->Arg(0)->Arg(1)->UseManualTime();
 BENCHMARK_TEMPLATE(BM_SaveState, WindowEditor)->Arg(0)->UseManualTime();
+BENCHMARK(BM_StateShow)->Arg(0)->UseManualTime();
+BENCHMARK(BM_StateSet)->Arg(0)->UseManualTime();
 BENCHMARK(BM_Startup)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -59,6 +59,8 @@ sparse_save, sparse_save_floor = routine('BM_SaveState<TextOnlyEditor>/1')
 # Against the 270 KB case, each normalised by its own floor so the disk's pace cancels out.
 row('LoadState, sparse 4 GiB / 270 KB', sparse_load / sparse_load_floor * load_floor, load, 1.1)
 row('SaveState, sparse 4 GiB / 270 KB', sparse_save / sparse_save_floor * save_floor, save, 1.1)
+row('zorvak-state show, one state', *routine('BM_StateShow/0'), None)
+row('zorvak-state set, one value', *routine('BM_StateSet/0'), None)
 startup = median['BM_Startup/iterations:31/manual_time']
 mib = lambda b: f'{b / 2**20:10.1f} MiB'
 row('Start-up to first frame', startup['editor_s'], startup['bare_s'], 1.1)
