@@ -8,7 +8,7 @@ namespace zorvak {
 enum class BoxName { RA, A, Life, Power, Lives, Min, Sec };
 
 struct BoxId {
-    BoxName name;
+    BoxName name = BoxName::RA;
     int index = 0;
 
     friend bool operator==(const BoxId&, const BoxId&) = default;

@@ -12,10 +12,10 @@ namespace {
 // Each reason a file fails for, and what helps when it stops a load (or a read-back) and when
 // it stops a save.
 struct ErrorRow {
-    FileError error;
-    const char* reason;
-    const char* readingAdvice;
-    const char* writingAdvice;
+    FileError error = FileError::None;
+    const char* reason = "";
+    const char* readingAdvice = "";
+    const char* writingAdvice = "";
     const char* writingReason = nullptr; // where writing is refused for another reason
 };
 

@@ -29,7 +29,7 @@ constexpr std::size_t spanLength = [] {
 // One positioned read of the span; its other bytes are not looked at.
 bool readFields(ByteFile& file, FieldBytes& bytes)
 {
-    std::array<std::uint8_t, spanLength> span;
+    std::array<std::uint8_t, spanLength> span{};
     if (!file.read(spanStart, span))
         return false;
     for (std::size_t i = 0; i < fieldCount; ++i)

@@ -5,13 +5,12 @@
 #include <QFont>
 
 #include <string_view>
-#include <utility>
 
 // Captions measured in a font as Qt draws them, narrowed with letter spacing.
 class QtCaptionMeasure final : public zorvak::CaptionMeasure {
 public:
-    explicit QtCaptionMeasure(QFont font)
-        : m_font(std::move(font))
+    explicit QtCaptionMeasure(const QFont& font)
+        : m_font(font)
     {
     }
 

@@ -27,6 +27,8 @@ public:
     // The window reaches files through `file` when one is given, else through the disk.
     explicit frmEditor(zorvak::ByteFile* file = nullptr, QWidget* parent = nullptr);
     ~frmEditor() override;
+    frmEditor(const frmEditor&) = delete;
+    frmEditor& operator=(const frmEditor&) = delete;
 
     zorvak::EditorModel& model() { return m_model; }
     QLineEdit* lineEdit(zorvak::BoxId id) const;
