@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows editor on Linux with MinGW-w64: one self-contained
-# zorvak-editor.exe, the portable zip and the installer, in build-windows/.
+# zorvak-editor.exe, zorvak-state.exe, the portable zip and the installer, in build-windows/.
+#   scripts/build-windows.sh [PRESET]   (windows; scripts/test.sh gives windows-tests, which
+#                                        builds the tests too and takes warnings as errors)
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/builds.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/fail.sh"
 
 ensure_prerequisites "${WINDOWS_PACKAGES[@]}"
-configure_windows
-cmake --build "$WINDOWS_BUILD" -j "$JOBS" --target zorvak-editor-win32 zorvak-state \
-    zorvak-windows-packages
+configure_and_build "${1:-windows}"
 
 exe="$WINDOWS_BUILD/window-win32/zorvak-editor.exe"
 state_exe="$WINDOWS_BUILD/cli/zorvak-state.exe"
-fail() { echo "FAILED: $*" >&2; exit 1; }
 for program in "$exe" "$state_exe"; do
     name="$(basename "$program")"
     headers="$(x86_64-w64-mingw32-objdump -p "$program")"
@@ -37,7 +38,7 @@ imports="$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' |
     tr '[:upper:]' '[:lower:]' | sort)"
 size="$(stat -c %s "$exe")"
 [ "$size" -lt 1048576 ] || fail "zorvak-editor.exe has grown to $size bytes, over 1 MiB"
-licence="$WINDOWS_BUILD/window-win32/LICENSE.txt"
+licence="$WINDOWS_BUILD/packaging/windows/LICENSE.txt"
 for notice in "MIT License" "CLI11" "nlohmann-json" "mingw-w64" "GCC RUNTIME LIBRARY EXCEPTION"; do
     grep -q "$notice" "$licence" || fail "$licence lacks \"$notice\""
 done

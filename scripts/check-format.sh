@@ -4,14 +4,12 @@
 # never looked at. The layout is clang-format 14's (Debian 12's); another major version lays
 # some constructs out otherwise, so with one the check reports itself as skipped.
 set -euo pipefail
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/builds.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/fail.sh"
 PINNED=14
 
 formatter="$(command -v "clang-format-$PINNED" || command -v clang-format || true)"
-if [ -z "$formatter" ]; then
-    echo "FAILED: clang-format is not installed (Debian: apt-get install clang-format)" >&2
-    exit 1
-fi
+[ -n "$formatter" ] || fail "clang-format is not installed (Debian: apt-get install clang-format)"
 major="$("$formatter" --version | sed -n 's/.*version \([0-9]*\)\..*/\1/p')"
 if [ "$major" != "$PINNED" ]; then
     echo "Formatting check skipped: $formatter is version ${major:-unknown}, and the check uses $PINNED."
@@ -26,8 +24,5 @@ while IFS= read -r -d '' file; do
         differing=$((differing + 1))
     fi
 done < <(git ls-files -z -- '*.cpp' '*.h')
-if [ "$differing" -gt 0 ]; then
-    echo "FAILED: $differing file(s) differ from .clang-format" >&2
-    exit 1
-fi
+[ "$differing" -eq 0 ] || fail "$differing file(s) differ from .clang-format"
 echo "Formatting: every tracked .cpp and .h matches .clang-format (clang-format $major)"

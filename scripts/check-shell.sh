@@ -2,13 +2,12 @@
 # Runs shellcheck over every shell script git tracks (.ci/run included), following what each
 # sources (.shellcheckrc), and fails on any finding.
 set -euo pipefail
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/builds.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/fail.sh"
 cd "$ROOT"
 
-if ! command -v shellcheck >/dev/null 2>&1; then
-    echo "FAILED: shellcheck is not installed (Debian: apt-get install shellcheck)" >&2
-    exit 1
-fi
+command -v shellcheck >/dev/null 2>&1 ||
+    fail "shellcheck is not installed (Debian: apt-get install shellcheck)"
 
 # The scripts: every *.sh and bash completion, and every other tracked file that starts with a
 # shell's #! line.
@@ -20,8 +19,5 @@ while IFS= read -r -d '' file; do
     fi
 done < <(git ls-files -z)
 
-if ! shellcheck -x "${scripts[@]}"; then
-    echo "FAILED: shellcheck has findings in the scripts above" >&2
-    exit 1
-fi
+shellcheck -x "${scripts[@]}" || fail "shellcheck has findings in the scripts above"
 echo "Shell: shellcheck finds nothing in ${#scripts[@]} scripts"

@@ -4,13 +4,12 @@
 # Exits non-zero, with the fuzzer's report and the path of the input that broke it, when a
 # target finds a crash, a sanitizer report or a broken property.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/builds.sh"
 
 seconds="${1:-60}"
-ensure_prerequisites "${FUZZ_PACKAGES[@]}"
-CXX=clang++ configure_and_build "$ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DZORVAK_FUZZ=ON -DZORVAK_BUILD_WINDOW=OFF -DZORVAK_BUILD_TESTS=OFF \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR="${ZORVAK_WARNINGS_AS_ERRORS:-OFF}"
+ensure_prerequisites "${CLANG_PACKAGES[@]}"
+configure_and_build fuzz
 
 # fuzz TARGET SECONDS: runs one target; new inputs it finds go to a scratch folder, and the
 # checked-in seeds stay as they are. Exits, with the report, when the target fails.
@@ -29,7 +28,7 @@ fuzz() {
         return 0
     fi
 
-    echo "FAILED: $target stopped with exit status $status. Its report:" >&2
+    echo "FAIL: $target stopped with exit status $status. Its report:" >&2
     grep -vE '^#[0-9]+ +(INITED|NEW|REDUCE|pulse|RELOAD)' "$log" | tail -n 60 >&2
     local artifact
     artifact="$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)"

@@ -3,13 +3,13 @@
 #   scripts/package.sh [FOLDER]       (by default build-release/)
 # Then: sudo apt install ./FOLDER/zorvak-editor_VERSION_amd64.deb
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/builds.sh"
 
-folder="${1:-$ROOT/build-release}"
+folder="$(realpath -m "${1:-$ROOT/build-release}")"
 # dpkg-shlibdeps (dpkg-dev) reads the package's dependencies from the binary, with `file`.
 ensure_prerequisites dpkg-dev file
-cmake -S "$ROOT" -B "$folder" -DCMAKE_BUILD_TYPE=Release -DZORVAK_BUILD_TESTS=OFF \
-    -DZORVAK_BUILD_BENCH=OFF >/dev/null
+configure release -B "$folder"
 cmake --build "$folder" -j "$JOBS" >/dev/null
 (cd "$folder" && cpack -G DEB >/dev/null)
 deb="$(ls "$folder"/zorvak-editor_*.deb)"

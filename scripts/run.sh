@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the editor when needed, and nothing else, and starts it.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/builds.sh"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "There is no display to show the editor on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
@@ -12,6 +13,5 @@ fi
 
 # shellcheck disable=SC2119 # its arguments are further packages, not this script's own
 ensure_prerequisites
-configure_run_build
-cmake --build "$RUN_BUILD" -j "$JOBS" --target zorvak-editor-qt
+configure_and_build run
 exec "$RUN_BUILD/window-qt/zorvak-editor" "$@"

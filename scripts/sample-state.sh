@@ -3,7 +3,8 @@
 #   scripts/sample-state.sh FILE.zst      (or .zs1 to .zs9; an existing file is never written over)
 # The sample is for the editor only: the emulator cannot load it.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/builds.sh"
 
 if [ $# -ne 1 ]; then
     echo "Usage: scripts/sample-state.sh FILE.zst" >&2
@@ -11,6 +12,5 @@ if [ $# -ne 1 ]; then
 fi
 # shellcheck disable=SC2119 # its arguments are further packages, not this script's own
 ensure_prerequisites
-configure_run_build
-cmake --build "$RUN_BUILD" -j "$JOBS" --target zorvak-sample-state >/dev/null
+configure_and_build run >/dev/null
 exec "$RUN_BUILD/tools/zorvak-sample-state" "$1"

@@ -2,7 +2,9 @@
 # Measures the Windows editor's start-up and peak working set against its floor under Wine,
 # on a virtual display; prints "name value" lines. scripts/bench.sh calls it.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/builds.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/wine.sh"
 
 on_virtual_display "$0" "$@"
 

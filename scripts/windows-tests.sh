@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Runs the Windows editor's tests under Wine: the core's suites, the window's (in Wine prefixes
-# of the build tree's own, at 96, 120 and 144 dpi), the zip and the installer, on a
-# virtual display. scripts/test.sh calls it after building build-windows/.
+# Builds the Windows editor's tests in build-windows/ and runs them under Wine: the core's
+# suites, the window's (in Wine prefixes of the build tree's own, at 96, 120 and 144 dpi), the
+# zip and the installer, on a virtual display. scripts/test.sh calls it after
+# scripts/build-windows.sh.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/builds.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/wine.sh"
 
 # Everything below runs on one virtual display.
 on_virtual_display "$0" "$@"
 
+configure_and_build windows-tests
 use_wine_quietly
 prefixes=("$WINDOWS_BUILD/wine-prefix" "$WINDOWS_BUILD/wine-prefix-120dpi" "$WINDOWS_BUILD/wine-prefix-144dpi")
 trap 'for prefix in "${prefixes[@]}"; do stop_wine_prefix "$prefix"; done' EXIT
@@ -15,4 +19,4 @@ prepare_wine_prefix "$WINDOWS_BUILD/wine-prefix"
 prepare_wine_prefix "$WINDOWS_BUILD/wine-prefix-120dpi" 120
 prepare_wine_prefix "$WINDOWS_BUILD/wine-prefix-144dpi" 144
 
-run_tests "$WINDOWS_BUILD"
+run_tests windows-tests

@@ -8,17 +8,17 @@ exe="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/fail.sh"
 
+# put_byte FILE OFFSET OCTAL: one byte written in place.
+put_byte() { printf '%b' "\\0$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
 # A state of 7000 bytes holding 0xEE, with Lives (offset 3648) 3 and Power (3637) 30.
 make_state() {
-    python3 -c 'import sys
-state = bytearray(b"\xee" * 7000)
-state[3648] = 3
-state[3637] = 30
-open(sys.argv[1], "wb").write(state)' "$1"
+    head -c 7000 /dev/zero | tr '\0' '\356' >"$1"
+    put_byte "$1" 3648 003
+    put_byte "$1" 3637 036
 }
-byte_at() { python3 -c 'import sys; print(open(sys.argv[1], "rb").read()[int(sys.argv[2])])' "$1" "$2"; }
+byte_at() { od -An -tu1 -j "$2" -N 1 "$1" | tr -d ' '; }
 
 # The name as the program takes it: Windows's own under Wine.
 name_of() {

@@ -11,11 +11,11 @@ require_tools desktop-file-validate appstreamcli python3
 
 cmake --install "$build_dir" --prefix "$root/usr" >/dev/null
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/fail.sh"
 for size in 16 22 24 32 48 64 128 256; do
     icon_file="$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     [ -f "$icon_file" ] || fail "no ${size}x${size} icon"
-    [ "$(python3 -c 'import struct,sys; print(struct.unpack(">I", open(sys.argv[1],"rb").read()[16:20])[0])' "$icon_file")" = "$size" ] ||
+    [ "$(python3 "$(dirname "${BASH_SOURCE[0]}")/png_icon.py" size "$icon_file")" = "$size" ] ||
         fail "the ${size}x${size} icon has another size"
 done
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
@@ -49,14 +49,8 @@ grep -q '^\.SH OPTIONS' <(zcat "$root/usr/share/man/man1/zorvak-editor.1.gz") ||
 
 # The icon: a PNG of 32 by 32 pixels with a palette of at most 256 colours.
 icon="$root/usr/share/icons/hicolor/32x32/apps/$app_id.png"
-python3 - "$icon" <<'PY'
-import struct, sys
-data = open(sys.argv[1], 'rb').read()
-assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
-width, height, depth, colour_type = struct.unpack('>IIBB', data[16:26])
-assert (width, height) == (32, 32), f'{width}x{height}'
-assert colour_type == 3 and depth <= 8, f'not a 256-colour palette image (type {colour_type}, depth {depth})'
-PY
+python3 "$(dirname "${BASH_SOURCE[0]}")/png_icon.py" palette "$icon" >/dev/null
+[ "$(python3 "$(dirname "${BASH_SOURCE[0]}")/png_icon.py" size "$icon")" = 32 ] || fail "the icon is not 32 by 32"
 # The completion offers the commands, and the names once the state is given.
 completions() {
     bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _zorvak_state

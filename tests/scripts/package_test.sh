@@ -14,7 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/require_tools.sh"
 require_tools cpack dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli lintian \
     readelf python3
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/fail.sh"
 deb="$("$source_dir/scripts/package.sh" "$work/first" | tail -n 1)"
 [ -f "$deb" ] || fail "no package was made"
 build_dir="$work/first"
@@ -46,18 +46,8 @@ for program in zorvak-editor zorvak-state; do
 done
 # zorvak-state links no toolkit.
 ! readelf -d "$work/root/usr/bin/zorvak-state" | grep -q 'libQt' || fail "zorvak-state links Qt"
-python3 - "$build_dir/compile_commands.json" <<'PY' || fail "a source of the editor lacks a hardening flag"
-import json, sys
-flags = ['-fstack-protector-strong', '-D_FORTIFY_SOURCE=2', '-fstack-clash-protection',
-         '-fcf-protection', '-O']
-sources = [c for c in json.load(open(sys.argv[1]))
-           if any(f'/{d}/' in c['file']
-                  for d in ('statefile', 'presentation', 'editor', 'cli', 'window-qt'))]
-assert sources, 'no source of the editor in the compile commands'
-for c in sources:
-    missing = [f for f in flags if f not in c['command']]
-    assert not missing, f"{c['file']} was compiled without {missing}"
-PY
+python3 "$(dirname "${BASH_SOURCE[0]}")/hardening_flags.py" "$build_dir/compile_commands.json" ||
+    fail "a source of the editor lacks a hardening flag"
 
 # Built again, later, from nothing, in another folder: the same package, byte for byte.
 sleep 1

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the set-up of scripts/common.sh against a make-believe system: apt's answers, what is
+# Checks the set-up of scripts/lib/packages.sh against a make-believe system: apt's answers, what is
 # installed and which CMake there is are stubs, and every apt-get call is recorded.
 # Usage: setup_test.sh SOURCE_DIR
 set -euo pipefail
@@ -7,7 +7,7 @@ source_dir="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/fail.sh"
 
 # stubs/ holds the make-believe commands and the few real tools the set-up uses; nothing
 # else is on PATH, so a real cmake or apt-get can never answer.
@@ -57,7 +57,7 @@ run_setup() {
     fi
     shift
     # shellcheck disable=SC2016 # expanded by the inner shell, from its own arguments
-    PATH="$stubs" "$BASH" -c 'source "$1/scripts/common.sh"; shift; ensure_prerequisites "$@"' \
+    PATH="$stubs" "$BASH" -c 'source "$1/scripts/lib/packages.sh"; shift; ensure_prerequisites "$@"' \
         setup "$source_dir" "$@" >"$work/output" 2>&1
 }
 

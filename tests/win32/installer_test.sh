@@ -14,11 +14,11 @@ prefix="$4"
 icon="$5"
 hold_mark="$6"
 built_state_exe="$7"
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/wine.sh"
 use_wine_quietly
 export WINEPREFIX="$prefix"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/fail.sh"
 trap 'stop_wine_prefix "$prefix"' EXIT
 
 # A brand-new prefix each run, as a new Windows would be.
@@ -69,20 +69,8 @@ for value in "DisplayName.*Zorvak Save State Editor" "DisplayVersion.*1\.00" \
 done
 
 # The installer and the uninstaller carry the program's icon and the version 1.00.
-python3 - "$icon" "$installer" "$folder/Uninstall.exe" <<'PY' || fail "an installer lacks its icon or version"
-import struct, sys
-ico = open(sys.argv[1], 'rb').read()
-count = struct.unpack_from('<H', ico, 4)[0]
-images = []
-for i in range(count):
-    size, offset = struct.unpack_from('<II', ico, 6 + 16 * i + 8)
-    images.append(ico[offset:offset + size])
-for program in sys.argv[2:]:
-    data = open(program, 'rb').read()
-    assert all(image in data for image in images), f'{program}: not the program\'s icon'
-    for text in ('FileVersion', '1.00', 'Zorvak Save State Editor'):
-        assert text.encode('utf-16-le') in data, f'{program}: no {text} in its version'
-PY
+python3 "$(dirname "${BASH_SOURCE[0]}")/installer_resources.py" "$icon" "$installer" \
+    "$folder/Uninstall.exe" || fail "an installer lacks its icon or version"
 
 # While an editor runs, neither the installer nor the uninstaller changes anything.
 snapshot() { (cd "$folder" && find . -type f -exec stat -c '%n %s %Y' {} + | sort; sha256sum ./*); }

@@ -2,18 +2,18 @@
 # Builds the Windows downloads a second time, in another folder and at another time, and
 # checks that they are the same byte for byte as the ones the tests ran: a person who rebuilds
 # a release from its commit gets the very files that were published.
-# Usage: reproducible_test.sh SOURCE_DIR BUILD_DIR TOOLCHAIN_FILE ARTIFACT...
+# Usage: reproducible_test.sh SOURCE_DIR BUILD_DIR ARTIFACT...
 # (each ARTIFACT a path inside BUILD_DIR, the first build)
 set -euo pipefail
 source_dir="$1"
 build_dir="$2"
-toolchain="$3"
-shift 3
+shift 2
 again="$build_dir/reproduced-build"
 echo "Building the Windows downloads again in $again ..."
-cmake -S "$source_dir" -B "$again" -DCMAKE_BUILD_TYPE=Release -DZORVAK_BUILD_TESTS=OFF \
-    -DZORVAK_BUILD_BENCH=OFF -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
-cmake --build "$again" -j 2 --target zorvak-editor-win32 zorvak-windows-packages >/dev/null
+(cd "$source_dir" && cmake --preset windows -B "$again" -DZORVAK_BUILD_TESTS=OFF \
+    -DZORVAK_BUILD_BENCH=OFF >/dev/null)
+cmake --build "$again" -j 2 --target zorvak-editor-win32 zorvak-state zorvak-windows-packages \
+    >/dev/null
 status=0
 for artifact in "$@"; do
     first="$build_dir/$artifact"

@@ -1,8 +1,9 @@
-#!/usr/bin/env bash
-# The portable zip holds exactly the two exes, the README and the licence, and its exes are the
-# ones the other tests ran. Usage: zip_test.sh ZIP BUILT_EXE BUILT_STATE_EXE
-set -euo pipefail
-python3 - "$@" <<'PY'
+#!/usr/bin/env python3
+"""The portable zip holds exactly the two exes, the README and the licence, and its exes are the
+ones the other tests ran.
+
+Usage: zip_test.py ZIP BUILT_EXE BUILT_STATE_EXE
+"""
 import hashlib, sys, zipfile
 archive, built, built_state = sys.argv[1], sys.argv[2], sys.argv[3]
 with zipfile.ZipFile(archive) as z:
@@ -22,4 +23,3 @@ with zipfile.ZipFile(archive) as z:
         assert topic in readme, f'README.txt says nothing of {topic!r}'
     assert b'MIT License' in z.read('LICENSE.txt'), 'LICENSE.txt lacks the licence'
 print(f'zip: {", ".join(names)}; the exe is the one tested')
-PY

@@ -1,10 +1,10 @@
-#!/usr/bin/env bash
-# The icon file that Windows shows for the editor, its installer and its uninstaller holds the
-# sizes Explorer, the Start menu and the taskbar ask for at any scale: 16 to 64 pixels in 32-bit
-# colour with alpha, 256 pixels stored as PNG, and the classic 32 by 32, 256-colour image.
-# Usage: icon_test.sh ICO
-set -euo pipefail
-python3 - "$1" <<'PY'
+#!/usr/bin/env python3
+"""The icon file that Windows shows for the editor, its installer and its uninstaller holds the
+sizes Explorer, the Start menu and the taskbar ask for at any scale: 16 to 64 pixels in 32-bit
+colour with alpha, 256 pixels stored as PNG, and the classic 32 by 32, 256-colour image.
+
+Usage: icon_test.py ICO
+"""
 import struct, sys
 ico = open(sys.argv[1], 'rb').read()
 reserved, kind, count = struct.unpack_from('<HHH', ico, 0)
@@ -28,4 +28,3 @@ wanted = {(size, 32, 'dib') for size in (16, 20, 24, 32, 40, 48, 64)}
 wanted |= {(256, 32, 'png'), (32, 8, 'dib')}
 assert wanted <= found, f'missing: {sorted(wanted - found)}'
 print('icon: ' + ', '.join(f'{s}x{s} {b}-bit {k}' for s, b, k in sorted(found)))
-PY

@@ -1,15 +1,13 @@
-# Shared by the scripts: installs what is missing, then configures and builds.
+# The Debian packages the scripts need, and installing what is missing (apt-get, asking for sudo
+# when not root), after checking that the release is new enough.
 # shellcheck shell=bash
-
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-JOBS="${JOBS:-2}"
 
 # The oldest versions the build accepts (Debian 12 and Ubuntu 24.04 have them, or newer).
 CMAKE_NEEDED=3.25
 QT_NEEDED=6.4
 
-# Debian packages the editor's build needs, its tests included (doctest, CLI11 and
-# nlohmann-json are headers only).
+# What the editor's build needs, its tests included (doctest, CLI11 and nlohmann-json are
+# headers only).
 REQUIRED_PACKAGES=(
     cmake
     g++
@@ -27,6 +25,7 @@ REQUIRED_PACKAGES=(
 # shellcheck disable=SC2034 # used by the scripts that source this file
 TEST_PACKAGES=(
     clang-format
+    clang-tidy
     shellcheck
     desktop-file-utils
     appstream
@@ -50,10 +49,11 @@ WINDOWS_PACKAGES=(
     xauth
 )
 
-# Further packages for the libFuzzer build. Debian keeps clang's sanitizer and fuzzer
-# runtime in libclang-rt-dev; releases without that package ship it with clang itself.
+# Further packages for the clang builds: the fuzzers and the one clang-tidy reads. Debian keeps
+# clang's sanitizer and fuzzer runtime in libclang-rt-dev; releases without that package ship
+# it with clang itself.
 # shellcheck disable=SC2034 # used by the scripts that source this file
-FUZZ_PACKAGES=(clang ?libclang-rt-dev)
+CLANG_PACKAGES=(clang ?libclang-rt-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -143,106 +143,10 @@ install_missing_packages() {
         "${wanted[@]}" >/dev/null
 }
 
+# ensure_prerequisites [PACKAGE...]: the build's packages and these.
 ensure_prerequisites() {
     if command -v dpkg-query >/dev/null 2>&1; then
         check_versions
         install_missing_packages "${REQUIRED_PACKAGES[@]}" "$@"
     fi
-}
-
-# The version in project(), the one source of it.
-project_version() {
-    sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' "$ROOT/CMakeLists.txt" | head -n 1
-}
-
-# The tree scripts/run.sh and scripts/sample-state.sh build in: the editor and its tools only,
-# no test and no benchmark, in a folder of its own, so that neither they nor scripts/test.sh
-# (build, build-asan) ever rebuild the other's work.
-RUN_BUILD="$ROOT/build-run"
-configure_run_build() {
-    cmake -S "$ROOT" -B "$RUN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVAK_BUILD_TESTS=OFF \
-        -DZORVAK_BUILD_BENCH=OFF >/dev/null
-}
-
-# The Windows editor's build tree, cross-built with MinGW-w64 in Release. Warnings are errors
-# where ZORVAK_WARNINGS_AS_ERRORS is ON (scripts/test.sh), and warnings otherwise.
-WINDOWS_BUILD="$ROOT/build-windows"
-configure_windows() {
-    cmake -S "$ROOT" -B "$WINDOWS_BUILD" -DCMAKE_BUILD_TYPE=Release -DZORVAK_BUILD_TESTS=ON \
-        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_COMPILE_WARNING_AS_ERROR="${ZORVAK_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
-}
-
-# on_virtual_display "$0" "$@": runs the calling script again on a virtual display of its own,
-# unless it already is on one.
-on_virtual_display() {
-    if [ -z "${ZORVAK_VIRTUAL_DISPLAY:-}" ]; then
-        export ZORVAK_VIRTUAL_DISPLAY=1
-        exec xvfb-run -a -s "-screen 0 1024x768x24" "$@"
-    fi
-}
-
-# Wine as the Windows tests and benchmarks use it: quiet, with no Mono or Gecko (the editor
-# needs neither, and their installers would ask), and file names in UTF-8 so any name can be
-# made.
-use_wine_quietly() {
-    export WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree=;mshtml="
-    export LC_ALL=C.UTF-8
-}
-
-# prepare_wine_prefix PREFIX [DPI]: makes the prefix once, then starts one Wine server for it
-# that lasts until stop_wine_prefix, with Wine's own services started here: started by a
-# test, they would hold its output open, and ctest would wait for them long after it ended.
-# Run it on the display the programs will use: Wine's desktop keeps the one it started on.
-prepare_wine_prefix() {
-    local prefix="$1" dpi="${2:-}"
-    if [ ! -f "$prefix/system.reg" ]; then
-        echo "Making the Wine prefix $prefix ..."
-        WINEPREFIX="$prefix" wine wineboot -i >/dev/null 2>&1
-        # Windows live in Wine's own desktop window: with no window manager on a virtual
-        # display, Wine would wait two seconds for one at every window it destroys.
-        WINEPREFIX="$prefix" wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default \
-            /f >/dev/null 2>&1
-        WINEPREFIX="$prefix" wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default \
-            /d 1024x768 /f >/dev/null 2>&1
-        if [ -n "$dpi" ]; then
-            WINEPREFIX="$prefix" wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
-                /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-        fi
-        WINEPREFIX="$prefix" wineserver -w
-    fi
-    keep_wine_prefix_to_itself "$prefix"
-    WINEPREFIX="$prefix" wineserver -p || true
-    WINEPREFIX="$prefix" wine wineboot >/dev/null 2>&1 </dev/null
-}
-
-# Wine links a new prefix's Documents, Desktop and the like to the home folder of whoever runs
-# it. A test prefix gets folders of its own instead, so that nothing a test runs (an
-# uninstaller removing a folder, a dialog) can ever reach the real home.
-keep_wine_prefix_to_itself() {
-    local link
-    [ -d "$1/drive_c/users" ] || return 0
-    while IFS= read -r -d '' link; do
-        rm -f "$link"
-        mkdir -p "$link"
-    done < <(find "$1/drive_c/users" -type l -print0)
-}
-
-stop_wine_prefix() {
-    WINEPREFIX="$1" wineserver -k 2>/dev/null || true
-}
-
-# run_tests BUILD_DIR: every test of a build tree. A tree with no tests fails: a cached
-# ZORVAK_BUILD_TESTS=OFF must never pass for a green run.
-run_tests() {
-    (cd "$1" && ctest --output-on-failure --no-tests=error -j "$JOBS")
-}
-
-# configure_and_build BUILD_DIR [cmake options...]
-configure_and_build() {
-    local build_dir="$1"
-    shift
-    cmake -S "$ROOT" -B "$build_dir" "$@" >/dev/null
-    cmake --build "$build_dir" -j "$JOBS"
 }
