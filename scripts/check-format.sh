@@ -17,12 +17,19 @@ if [ "$major" != "$PINNED" ]; then
 fi
 
 cd "$ROOT"
+# The list is taken whole before any file is checked: a git that fails must fail the check.
+tracked="$(mktemp)"
+trap 'rm -f "$tracked"' EXIT
+git ls-files -z -- '*.cpp' '*.h' >"$tracked" || fail "git cannot list the tracked files"
+[ -s "$tracked" ] || fail "git lists no .cpp or .h file to check"
+checked=0
 differing=0
 while IFS= read -r -d '' file; do
+    checked=$((checked + 1))
     if ! "$formatter" --dry-run --Werror "$file" >/dev/null 2>&1; then
         echo "Not formatted as .clang-format says: $file (mend: $formatter -i $file)" >&2
         differing=$((differing + 1))
     fi
-done < <(git ls-files -z -- '*.cpp' '*.h')
+done <"$tracked"
 [ "$differing" -eq 0 ] || fail "$differing file(s) differ from .clang-format"
-echo "Formatting: every tracked .cpp and .h matches .clang-format (clang-format $major)"
+echo "Formatting: the $checked tracked .cpp and .h files match .clang-format (clang-format $major)"

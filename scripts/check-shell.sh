@@ -11,13 +11,17 @@ command -v shellcheck >/dev/null 2>&1 ||
 
 # The scripts: every *.sh and bash completion, and every other tracked file that starts with a
 # shell's #! line.
+tracked="$(mktemp)"
+trap 'rm -f "$tracked"' EXIT
+git ls-files -z >"$tracked" || fail "git cannot list the tracked files"
 scripts=()
 while IFS= read -r -d '' file; do
     if [[ "$file" == *.sh || "$file" == *.bash-completion ]] ||
         head -n 1 "$file" | grep -qE '^#!.*\b(ba)?sh\b'; then
         scripts+=("$file")
     fi
-done < <(git ls-files -z)
+done <"$tracked"
+[ ${#scripts[@]} -gt 0 ] || fail "git lists no shell script to check"
 
 shellcheck -x "${scripts[@]}" || fail "shellcheck has findings in the scripts above"
 echo "Shell: shellcheck finds nothing in ${#scripts[@]} scripts"

@@ -19,11 +19,12 @@ REQUIRED_PACKAGES=(
     fonts-liberation
 )
 
-# Further packages for the tests: the checkers of the code's form, the validators of the
-# desktop files, the Debian package's tools (`file` is how CPack reads the binary's
+# Further packages for the tests: the checkers of the code's form (which take the files to
+# check from git), the validators of the desktop files, the Debian package's tools (`file` is how CPack reads the binary's
 # dependencies), and Google Benchmark, so that the benchmarks are compiled with everything else.
 # shellcheck disable=SC2034 # used by the scripts that source this file
 TEST_PACKAGES=(
+    git
     clang-format
     clang-tidy
     shellcheck
