@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -125,6 +126,23 @@ TEST_CASE_FIXTURE(CommandLineFixture,
     CHECK(states[1]["error"]["reason"] == "not-found");
     CHECK(states[1]["error"]["message"].get<std::string>().rfind("Cannot read file", 0) == 0);
     CHECK(states[1].count("values") == 0);
+}
+
+TEST_CASE_FIXTURE(CommandLineFixture, "show --json is valid for a name that is not UTF-8")
+{
+    // A Linux name of any bytes, or a Windows name with a lone surrogate (carried as its
+    // three-byte form): the JSON says U+FFFD where the name cannot be read.
+    const std::string name = "slot\xFF\xED\xA0\x80.zst";
+    CHECK(run({"show", "--json", name}) == ExitCode::FileRefused);
+
+    const std::string json = out.str();
+    CHECK(std::all_of(json.begin(), json.end(), [](char c) { return (c & 0x80) == 0; })); // ASCII
+    const nlohmann::json states = nlohmann::json::parse(out.str());
+    REQUIRE(states.size() == 1);
+    const std::string shown = states[0]["file"];
+    CHECK(shown.rfind("slot\xEF\xBF\xBD", 0) == 0);
+    CHECK(shown.ends_with(".zst"));
+    CHECK(states[0]["error"]["message"].get<std::string>().find("slot") != std::string::npos);
 }
 
 TEST_CASE_FIXTURE(CommandLineFixture, "set writes the named values, and no other byte")
