@@ -26,10 +26,11 @@ constexpr std::size_t spanLength = [] {
     return static_cast<std::size_t>(highest - spanStart + 1);
 }();
 
-// One positioned read of the span; its other bytes are not looked at.
-bool readFields(ByteFile& file, FieldBytes& bytes)
+using SpanBytes = std::array<std::uint8_t, spanLength>;
+
+// One positioned read of the span, and the fields in it.
+bool readSpan(ByteFile& file, SpanBytes& span, FieldBytes& bytes)
 {
-    std::array<std::uint8_t, spanLength> span{};
     if (!file.read(spanStart, span))
         return false;
     for (std::size_t i = 0; i < fieldCount; ++i)
@@ -37,12 +38,18 @@ bool readFields(ByteFile& file, FieldBytes& bytes)
     return true;
 }
 
+bool readFields(ByteFile& file, FieldBytes& bytes)
+{
+    SpanBytes span{};
+    return readSpan(file, span, bytes);
+}
+
 using Status = SaveOutcome::Status;
 
 // The save's own open: read, plan, write, flush and close. Returns the status it ended with;
-// Done means every byte asked for was written and flushed.
+// Done means every byte asked for was written and flushed. `span` keeps the read.
 Status writePlanned(ByteFile& file, const std::string& path, const SavePlan& plan,
-                    SaveOutcome& outcome)
+                    SaveOutcome& outcome, SpanBytes& span)
 {
     OpenFileGuard guard(file);
     const auto failed = [&](Status status) {
@@ -55,15 +62,15 @@ Status writePlanned(ByteFile& file, const std::string& path, const SavePlan& pla
         return failed(Status::NothingWritten);
     if (outcome.before.size < minimumStateSize)
         return Status::TooShort;
-    if (!readFields(file, outcome.before.bytes))
+    if (!readSpan(file, span, outcome.before.bytes))
         return failed(Status::NothingWritten);
     outcome.beforeRead = true;
 
     const std::optional<FieldWrites> writes = plan(outcome.before);
     if (!writes) {
-        // Closed before anyone is asked anything: the other program may be saving to it.
-        if (!file.close())
-            return failed(Status::NothingWritten);
+        // Closed before anyone is asked anything: the other program may be saving to it. The
+        // question stands whatever the close says, since nothing was written.
+        file.close();
         return Status::Stopped;
     }
     outcome.writes = *writes;
@@ -96,10 +103,13 @@ Status writePlanned(ByteFile& file, const std::string& path, const SavePlan& pla
     return Status::Done;
 }
 
-// The read-back: Done only where nothing but the save's own writes moved.
-Status confirm(ByteFile& file, const std::string& path, SaveOutcome& outcome)
+// The read-back: Done only where nothing but the save's own writes moved in the whole span its
+// read held (`before`), not only in the fields: another program's save there moves other bytes.
+Status confirm(ByteFile& file, const std::string& path, const SpanBytes& before,
+               SaveOutcome& outcome)
 {
     StateSnapshot after;
+    SpanBytes span{};
     {
         OpenFileGuard guard(file);
         if (!file.open(path, ByteFile::Access::Read) || !file.size(after.size) ||
@@ -111,7 +121,7 @@ Status confirm(ByteFile& file, const std::string& path, SaveOutcome& outcome)
             return Status::Replaced;
         if (after.size != outcome.before.size)
             return Status::SizeChanged;
-        if (!readFields(file, after.bytes) || !file.close()) {
+        if (!readSpan(file, span, after.bytes) || !file.close()) {
             outcome.failure = failureOf(file);
             return Status::ReadBackFailed;
         }
@@ -119,6 +129,14 @@ Status confirm(ByteFile& file, const std::string& path, SaveOutcome& outcome)
     outcome.sameFile = true;
     outcome.after = after.bytes;
 
+    // The span as the save left it: what it read, with its writes.
+    SpanBytes expected = before;
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+        if (outcome.writes[i])
+            expected[fields[i].offset - spanStart] = *outcome.writes[i];
+    }
+    if (span == expected)
+        return Status::Done;
     std::vector<std::size_t> writtenOver;
     std::vector<std::size_t> moved;
     for (std::size_t i = 0; i < fieldCount; ++i) {
@@ -131,11 +149,9 @@ Status confirm(ByteFile& file, const std::string& path, SaveOutcome& outcome)
         outcome.changed = std::move(writtenOver);
         return Status::WrittenOver;
     }
-    if (!moved.empty()) {
-        outcome.changed = std::move(moved);
-        return Status::OthersMoved;
-    }
-    return Status::Done;
+    // Other fields, or other bytes of the span: another program saved meanwhile.
+    outcome.changed = std::move(moved);
+    return Status::OthersMoved;
 }
 
 } // namespace
@@ -166,9 +182,10 @@ ReadOutcome readState(ByteFile& file, const std::string& path)
 SaveOutcome saveState(ByteFile& file, const std::string& path, const SavePlan& plan)
 {
     SaveOutcome outcome;
-    outcome.status = writePlanned(file, path, plan, outcome);
+    SpanBytes before{};
+    outcome.status = writePlanned(file, path, plan, outcome, before);
     if (outcome.status == Status::Done && !outcome.written.empty())
-        outcome.status = confirm(file, path, outcome);
+        outcome.status = confirm(file, path, before, outcome);
     return outcome;
 }
 

@@ -59,7 +59,8 @@ struct SaveOutcome {
         Replaced,       // the read-back found another file at that name
         SizeChanged,    // the read-back found the same file at another size
         WrittenOver,    // ... holding other bytes than written, in `changed`
-        OthersMoved,    // ... holding every byte written, but other fields moved, in `changed`
+        OthersMoved,    // ... holding every byte written, but other bytes of the span moved:
+                        // the fields among them in `changed`
     };
 
     Status status = Status::Done;
@@ -80,12 +81,11 @@ struct SaveOutcome {
 using SavePlan = std::function<std::optional<FieldWrites>(const StateSnapshot& before)>;
 
 // Saves into the state at `path`, which is never created or lengthened. Within one open, it
-// reads the seventeen fields and asks `plan` what to write; writes those bytes in the order of
-// the field table, each run of adjacent fields with one write, and no other byte; flushes and
-// closes. Then it reads the state back, and is
-// Done only where it finds the same file, at the same size, holding every byte written and
-// every other field as its own read found it. With nothing to write, nothing is flushed or
-// read back.
+// reads the span that holds the seventeen fields and asks `plan` what to write; writes those
+// bytes in the order of the field table, each run of adjacent fields with one write, and no
+// other byte; flushes and closes. Then it reads the span back, and is Done only where it finds
+// the same file, at the same size, holding every byte written and every other byte of the span
+// as its own read found it. With nothing to write, nothing is flushed or read back.
 SaveOutcome saveState(ByteFile& file, const std::string& path, const SavePlan& plan);
 
 } // namespace zorvak

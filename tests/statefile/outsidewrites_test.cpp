@@ -167,24 +167,53 @@ TEST_CASE("a read that meets a state cut short while it reads fails, at the end 
 
 TEST_CASE("another program's save between the save's read and its writes is never done")
 {
-    // The emulator saves in place after the save has read the fields: its timer moves, a field
-    // the save does not write.
-    SavingFixture f;
-    std::error_code error;
-    f.file.runBefore(Step::Write, 0, [&] { f.writeInPlace(14, 99, error); });
+    // The emulator saves in place after the save has read the span: the save then writes Lives
+    // and Gun Ammo #3 over what it saved. Seen where anything else in the span moved; its bytes
+    // outside the span, which the save neither reads nor writes, stay as it saved them.
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::uint64_t, int>> bytes; // offset, byte
+        Save status;
+        std::vector<std::size_t> changed;
+    } cases[] = {
+        {"its timer moved: Minutes", {{6996, 99}}, Save::OthersMoved, {14}},
+        {"Lives, and bytes of the game in the span",
+         {{3648, 2}, {3620, 1}, {5000, 1}},
+         Save::OthersMoved,
+         {}},
+        {"only bytes outside the span", {{100, 1}, {6998, 1}}, Save::Done, {}},
+    };
+    for (const auto& c : cases) {
+        INFO(std::string(c.name));
+        SavingFixture f;
+        std::error_code error;
+        f.file.runBefore(Step::Write, 0, [&] {
+            StateFile other;
+            bool written = other.open(f.name, ByteFile::Access::ReadWrite);
+            for (const auto& [offset, byte] : c.bytes)
+                written =
+                    written && other.write(offset, std::array{static_cast<std::uint8_t>(byte)});
+            if (!other.close() || !written)
+                error = std::make_error_code(std::errc::permission_denied);
+        });
 
-    const SaveOutcome outcome = f.save();
+        const SaveOutcome outcome = f.save();
 
 #ifdef _WIN32
-    // The save's open lets no other program write until it closes the state.
-    CHECK(error);
-    CHECK(outcome.status == Save::Done);
+        // The save's open lets no other program write until it closes the state.
+        CHECK(error);
+        CHECK(outcome.status == Save::Done);
 #else
-    REQUIRE_MESSAGE(!error, error.message());
-    CHECK(outcome.status == Save::OthersMoved);
-    CHECK(outcome.changed == std::vector<std::size_t>{14});
-    CHECK(outcome.sameFile);
-    CHECK(outcome.after[14] == 99);
-    CHECK(readWholeFile(f.state) == withFields(f.original, {{8, 88}, {14, 99}, {16, 7}}));
+        REQUIRE_MESSAGE(!error, error.message());
+        CHECK(outcome.status == c.status);
+        CHECK(outcome.changed == c.changed);
+        CHECK(outcome.sameFile);
+        std::string expected = withFields(f.original, {{8, 88}, {16, 7}});
+        for (const auto& [offset, byte] : c.bytes) {
+            if (offset != fields[16].offset)
+                expected[offset] = static_cast<char>(byte);
+        }
+        CHECK(readWholeFile(f.state) == expected);
 #endif
+    }
 }

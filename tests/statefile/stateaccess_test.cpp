@@ -207,6 +207,12 @@ TEST_CASE_FIXTURE(StateAccessFixture,
 TEST_CASE_FIXTURE(StateAccessFixture,
                   "a plan that stops the save leaves the state closed, unwritten")
 {
+    // A close that fails changes nothing: no byte was written, and the plan's question stands.
+    SUBCASE("closed") {}
+    SUBCASE("the close fails")
+    {
+        file.failAt(Step::Close, 0, FileError::DiskError);
+    }
     std::optional<FieldBytes> seen;
     const SaveOutcome outcome = saveState(file, name(), [&](const StateSnapshot& before) {
         seen = before.bytes;
