@@ -266,10 +266,9 @@ ExitCode set(const std::string& name, const std::vector<std::string>& assignment
     if (saved.status == SaveOutcome::Status::Done)
         return ExitCode::Done;
     err << saveOutcomeText(shownName(name), saved, commandLineClauses()) << '\n';
-    const bool nothingWritten =
-        saved.written.empty() && (saved.status == SaveOutcome::Status::NothingWritten ||
-                                  saved.status == SaveOutcome::Status::TooShort ||
-                                  saved.status == SaveOutcome::Status::WriteFailed);
+    // Once a write was tried, the state may hold part of it.
+    const bool nothingWritten = saved.status == SaveOutcome::Status::NothingWritten ||
+                                saved.status == SaveOutcome::Status::TooShort;
     return nothingWritten ? ExitCode::FileRefused : ExitCode::NotConfirmed;
 }
 
@@ -288,8 +287,8 @@ ExitCode runCommandLine(const std::vector<std::string>& arguments, ByteFile& fil
                "&H0C), and must be nothing but a number; life-energy and power are held within 0 "
                "to 48.\n\nExit status: 0 done (also for --help, --version, a dry run and a held "
                "value); 1 a file refused, nothing written (show: any of its files); 2 a usage "
-               "error or a refused value, nothing written; 3 written part-way, or not confirmed "
-               "by the read-back.");
+               "error or a refused value, nothing written; 3 a write tried and failed (the state "
+               "may hold part of it), or not confirmed by the read-back.");
 
     std::vector<std::string> showNames;
     bool json = false;

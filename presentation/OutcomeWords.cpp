@@ -83,8 +83,8 @@ struct OutcomeRow {
 
 using Save = SaveOutcome::Status;
 
-// Every save that is not Done, and what it tells the person. A write that fails before any
-// write went through says nothing was saved (see saveOutcomeText).
+// Every save that is not Done, and what it tells the person. Once a write was tried, part of it
+// may have reached the state, even where the system reported that write as failed.
 constexpr std::array<OutcomeRow, 9> saveTable{{
     {Save::NothingWritten, Heading::Write, Why::FileError, nullptr, nothingSaved, Then::Advice},
     {Save::TooShort, Heading::Write, Why::TooShort, nullptr, nothingSaved, Then::ChooseOrWait},
@@ -278,10 +278,7 @@ std::string saveOutcomeText(const std::string& name, const SaveOutcome& outcome,
     facts.fileError = wordsFor(outcome.failure.error, outcome.failure.systemError, use);
     facts.size = outcome.before.size;
     facts.fields = outcome.changed;
-    const char* consequence = row->consequence;
-    if (outcome.status == Save::WriteFailed && outcome.written.empty())
-        consequence = nothingSaved;
-    return compose(name, row->heading, row->why, row->sentence, consequence, row->then, facts,
+    return compose(name, row->heading, row->why, row->sentence, row->consequence, row->then, facts,
                    &clauses);
 }
 

@@ -275,14 +275,20 @@ TEST_CASE_FIXTURE(CommandLineFixture, "a write the read-back does not confirm en
                            "command again to write them.\n");
 }
 
-TEST_CASE_FIXTURE(CommandLineFixture, "a write that fails part-way ends with 3")
+TEST_CASE("a write that fails ends with 3, even the first: part of it may be in the state")
 {
-    file.failAt(Step::Write, 1, zorvak::FileError::NoSpace); // the second run: Lives
+    for (const int failing : {0, 1}) { // the run of Remote Ammo #1, or that of Lives
+        CAPTURE(failing);
+        CommandLineFixture f;
+        f.file.failAt(Step::Write, failing, zorvak::FileError::NoSpace);
 
-    CHECK(run({"set", name(first), "remote-ammo-1=1", "lives=7"}) == ExitCode::NotConfirmed);
+        CHECK(f.run({"set", f.name(f.first), "remote-ammo-1=1", "lives=7"}) ==
+              ExitCode::NotConfirmed);
 
-    CHECK(err.str().find("The file may be partly written.") != std::string::npos);
-    CHECK(fieldBytesOf(readWholeFile(first))[0] == 1);
+        CHECK(f.err.str().find("The file may be partly written.") != std::string::npos);
+        CHECK(fieldBytesOf(readWholeFile(f.first))[0] ==
+              (failing == 0 ? sampleFieldBytes()[0] : 1));
+    }
 }
 
 TEST_CASE_FIXTURE(CommandLineFixture,

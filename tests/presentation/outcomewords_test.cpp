@@ -135,9 +135,11 @@ TEST_CASE("a save that did not end well says what became of the values")
         SaveOutcome outcome;
         std::string says;
     } cases[] = {
-        {"no write went through", firstWriteFailed,
+        // A write the system reported as failed may still have written part of its run.
+        {"the first write failed", firstWriteFailed,
          "Cannot write file " + name +
-             ":\nThe disk is full. Nothing was saved. Make room on the disk, and save again."},
+             ":\nThe disk is full. The file may be partly written. Make room on the disk, and "
+             "save again."},
         {"a write failed after others", laterWriteFailed,
          "Cannot write file " + name +
              ":\nThe disk is full. The file may be partly written. Make room on the disk, and "
