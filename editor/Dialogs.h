@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Conflict.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorvak {
 
@@ -28,6 +31,8 @@ struct Message {
 struct Question {
     std::string title;
     std::string text; // plain text, lines separated by "\n"
+    // The fields the text asks about, with both values; the windows show the text alone.
+    std::vector<Conflict> conflicts;
 };
 
 // The dialogs the commands show: an Open dialog, a message box and a yes-or-no question. They

@@ -43,6 +43,19 @@ void EditorModel::start()
 
 void EditorModel::commandChosen(Command command)
 {
+    m_waiting.push_back(command);
+    if (m_commandDepth > 0)
+        return; // under way: it starts when that command has ended
+    while (!m_waiting.empty() && !m_closed) {
+        const Command next = m_waiting.front();
+        m_waiting.pop_front();
+        runCommand(next);
+    }
+    m_waiting.clear();
+}
+
+void EditorModel::runCommand(Command command)
+{
     switch (command) {
     case Command::Load:
         mnuFileLoad_Click();
@@ -71,11 +84,13 @@ void EditorModel::mnuFileLoad_Click()
 
 void EditorModel::mnuFileSave_Click()
 {
-    run([this] { SaveState(m_stateFileName); });
+    // The save's own copy of the name: nothing during its dialogs changes the file it writes.
+    run([this, fileName = m_stateFileName] { SaveState(fileName); });
 }
 
 void EditorModel::mnuFileExit_Click()
 {
+    m_closed = true;
     m_view.closeWindow();
 }
 
@@ -124,17 +139,29 @@ void EditorModel::run(Work&& work)
     }
 }
 
-void EditorModel::show(std::size_t field, std::uint8_t byte)
+bool EditorModel::show(std::size_t field, std::uint8_t byte)
 {
-    // The meter rule on a byte's plain decimal text: a byte above the limit shows the limit.
     const bool meter = fields[field].meter;
-    const std::uint8_t shown = meter && byte > meterLimit ? meterLimit : byte;
-    std::string& text = m_texts[field];
-    text = byteToText(shown);
-    m_view.showText(field, text);
+    const std::uint8_t shown = meter ? heldMeterByte(byte) : byte;
+    m_bases.shown(field, byte, shown);
+    std::string text = byteToText(shown);
+    if (text == m_texts[field])
+        return false;
+    m_texts[field] = std::move(text);
+    m_view.showText(field, m_texts[field]);
     if (meter)
         m_view.showMeter(field, shown * meterStepsPerUnit);
-    m_bases.shown(field, byte, shown);
+    return true;
+}
+
+std::vector<std::size_t> EditorModel::follow(const MergePlan& plan, const FieldBytes& bytes)
+{
+    std::vector<std::size_t> changed;
+    for (const std::size_t i : plan.follows) {
+        if (show(i, bytes[i]))
+            changed.push_back(i);
+    }
+    return changed;
 }
 
 std::array<FieldEdit, fieldCount> EditorModel::edits() const
@@ -178,16 +205,12 @@ void EditorModel::SaveState(const std::string& fileName)
 {
     if (fileName.empty())
         return; // no state loaded yet
-    for (std::size_t i = 0; i < fieldCount; ++i) {
-        if (!textToByte(m_texts[i])) {
-            warn(valueRefusalText(i, m_texts[i]));
-            // The box the message is about takes the caret, ready for the mend to be typed.
-            m_view.selectText(i, true);
-            return;
-        }
-    }
     std::vector<Conflict> answeredYes;
     for (;;) {
+        // Checked when the save starts, and again after each question: a box may have changed
+        // while it was open.
+        if (!boxesHoldBytes())
+            return;
         MergePlan plan;
         SaveOutcome outcome;
         {
@@ -196,14 +219,11 @@ void EditorModel::SaveState(const std::string& fileName)
                 plan = planMerge(m_bases.bases(), edits(), before.bytes, answeredYes);
                 return plan.writable() ? std::optional<FieldWrites>(plan.writes) : std::nullopt;
             });
-            // The boxes not edited show what the state held when the save read it,
-            // whatever became of the writes: their values are the other program's, read
-            // whole.
-            if (outcome.beforeRead) {
-                for (const std::size_t i : plan.follows)
-                    show(i, outcome.before.bytes[i]);
-            }
-            settle(outcome);
+            // The boxes not edited show what the state held when the save read it, whatever
+            // became of the writes: their values are the other program's, read whole.
+            if (outcome.beforeRead)
+                follow(plan, outcome.before.bytes);
+            settle(outcome, plan);
         }
         m_stateJustRead = outcome.status == SaveOutcome::Status::Done;
         if (outcome.status != SaveOutcome::Status::Stopped) {
@@ -212,19 +232,28 @@ void EditorModel::SaveState(const std::string& fileName)
             return;
         }
         // No, the default, writes nothing: the boxes keep the person's values, and the next
-        // Save asks again. Yes looks again: a field that moved meanwhile is asked about
-        // again.
-        if (!askYesNo({messageTitle, conflictQuestionText(plan.conflicts)}))
+        // Save asks again. Yes covers the two values each question named: the state is read
+        // again, and a value that moved meanwhile, on either side, is asked about again.
+        if (!askYesNo({messageTitle, conflictQuestionText(plan.conflicts), plan.conflicts}))
             return;
-        for (const Conflict& conflict : plan.conflicts) {
-            std::erase_if(answeredYes,
-                          [&](const Conflict& c) { return c.field == conflict.field; });
-            answeredYes.push_back(conflict);
-        }
+        answeredYes.insert(answeredYes.end(), plan.conflicts.begin(), plan.conflicts.end());
     }
 }
 
-void EditorModel::settle(const SaveOutcome& outcome)
+bool EditorModel::boxesHoldBytes()
+{
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+        if (!textToByte(m_texts[i])) {
+            warn(valueRefusalText(i, m_texts[i]));
+            // The box the message is about takes the caret, ready for the mend to be typed.
+            m_view.selectText(i, true);
+            return false;
+        }
+    }
+    return true;
+}
+
+void EditorModel::settle(const SaveOutcome& outcome, const MergePlan& plan)
 {
     using Status = SaveOutcome::Status;
     switch (outcome.status) {
@@ -239,17 +268,19 @@ void EditorModel::settle(const SaveOutcome& outcome)
     case Status::TooShort:
     case Status::NothingWritten:
         return;
-    default:
+    case Status::WriteFailed:
+    case Status::FlushFailed:
+    case Status::ReadBackFailed:
+    case Status::Replaced:
+    case Status::SizeChanged:
+    case Status::WrittenOver:
+    case Status::OthersMoved:
         break;
     }
-    m_bases.saveNotConfirmed(outcome);
+    m_bases.saveNotConfirmed(outcome, plan);
     // What the state holds now, read whole from the same file: the boxes not edited take it.
-    if (outcome.sameFile) {
-        for (std::size_t i = 0; i < fieldCount; ++i) {
-            if (!m_bases.edited(i, m_texts[i]))
-                show(i, outcome.after[i]);
-        }
-    }
+    if (outcome.sameFile)
+        follow(planMerge(m_bases.bases(), edits(), outcome.after), outcome.after);
 }
 
 void EditorModel::FollowState()
@@ -258,19 +289,18 @@ void EditorModel::FollowState()
         return;
     // Silent whatever happens: a state that cannot be read now (the emulator may be writing
     // it) is read again at the next return, and Save says what is wrong.
-    MergePlan plan;
+    std::vector<std::size_t> changed;
     {
         const BusyPointer busy(m_view);
         const ReadOutcome outcome = readState(m_file, m_stateFileName);
         if (outcome.status != ReadOutcome::Status::Done)
             return;
-        plan = planMerge(m_bases.bases(), edits(), outcome.state.bytes);
-        for (const std::size_t i : plan.follows)
-            show(i, outcome.state.bytes[i]);
+        changed =
+            follow(planMerge(m_bases.bases(), edits(), outcome.state.bytes), outcome.state.bytes);
     }
     // The caret's box took a value the person did not type: typing replaces it, as after Tab.
     const std::optional<std::size_t> caret = m_view.caretField();
-    if (caret && std::find(plan.follows.begin(), plan.follows.end(), *caret) != plan.follows.end())
+    if (caret && std::find(changed.begin(), changed.end(), *caret) != changed.end())
         m_view.selectText(*caret, false);
 }
 

@@ -11,7 +11,9 @@
 #include "Version.h"
 
 #include <array>
+#include <deque>
 #include <string>
+#include <vector>
 
 namespace zorvak {
 
@@ -31,6 +33,8 @@ public:
     // file is remembered for Save only when its load succeeds. Save writes the edited boxes into
     // that file, and asks first where another program changed a field the person changed too;
     // before a load succeeded it does nothing. About shows the About box; Exit closes the window.
+    // A command chosen while another shows a dialog waits until that one has ended: commands
+    // run one at a time, in the order chosen, and none runs once the window has closed.
     void commandChosen(Command command);
 
     // The person changed a box's text. Life Energy and Power are held within 0 to 48 at once,
@@ -49,6 +53,7 @@ public:
     Dialogs& dialogs() { return m_dialogs; }
 
 private:
+    void runCommand(Command command);
     // The command handlers, named after the menu entries that run them.
     void mnuFileLoad_Click();
     void mnuFileSave_Click();
@@ -59,6 +64,9 @@ private:
     void LoadState(const std::string& fileName);
     // Writes the edited boxes into the state, asking first about conflicts.
     void SaveState(const std::string& fileName);
+    // Whether every box holds a byte; where one does not, the person is told which, and its box
+    // takes the caret.
+    bool boxesHoldBytes();
     // Gives the boxes not edited what the state last loaded holds now; silent.
     void FollowState();
     // Runs a command; a return to the editor while it ran is followed once it has ended, unless
@@ -66,10 +74,12 @@ private:
     template <typename Work>
     void run(Work&& work);
 
-    // The box shows the state's byte, after the meter rule.
-    void show(std::size_t field, std::uint8_t byte);
-    // The fields after a save, whatever became of it.
-    void settle(const SaveOutcome& outcome);
+    // The box shows the state's byte, after the meter rule; true where its text changed.
+    bool show(std::size_t field, std::uint8_t byte);
+    // The boxes the plan has follow a read of the state; the fields whose text changed.
+    std::vector<std::size_t> follow(const MergePlan& plan, const FieldBytes& bytes);
+    // The fields after a save, whatever became of it, by the plan it wrote.
+    void settle(const SaveOutcome& outcome, const MergePlan& plan);
     std::array<FieldEdit, fieldCount> edits() const;
 
     // Every dialog is shown through these.
@@ -86,6 +96,8 @@ private:
     std::string m_stateFileName;
     std::string m_lastFolder;
     int m_commandDepth = 0;
+    std::deque<Command> m_waiting; // chosen while a command was under way
+    bool m_closed = false;
     bool m_followPending = false; // the person came back while a dialog was open
     bool m_stateJustRead = false; // the command read the state after its last dialog
 };

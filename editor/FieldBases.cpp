@@ -4,9 +4,9 @@
 
 namespace zorvak {
 
-void FieldBases::shown(std::size_t field, std::uint8_t byte, std::uint8_t shown)
+void FieldBases::shown(std::size_t field, std::uint8_t byte, std::uint8_t shownByte)
 {
-    m_fields[field] = {{byte, std::nullopt}, shown, false};
+    m_fields[field] = {{byte, std::nullopt}, shownByte, false, false};
 }
 
 void FieldBases::changedByPerson(std::size_t field)
@@ -14,20 +14,24 @@ void FieldBases::changedByPerson(std::size_t field)
     m_fields[field].personChanged = true;
 }
 
-void FieldBases::saveNotConfirmed(const SaveOutcome& outcome)
+void FieldBases::saveNotConfirmed(const SaveOutcome& outcome, const MergePlan& plan)
 {
     if (outcome.status == SaveOutcome::Status::Done)
         return;
     // Every write made or tried: where the save failed at a write, the last of them may have
     // reached the state or not.
-    for (const std::size_t field : outcome.attempted)
-        m_fields[field].base = {outcome.before.bytes[field], *outcome.writes[field]};
+    for (const std::size_t field : outcome.attempted) {
+        Tracked& tracked = m_fields[field];
+        tracked.base = {outcome.before.bytes[field], *outcome.writes[field]};
+        if (plan.steps[field] != MergeStep::HeldWrite)
+            tracked.unconfirmed = true;
+    }
 }
 
 bool FieldBases::edited(std::size_t field, const std::string& boxText) const
 {
     const Tracked& tracked = m_fields[field];
-    return tracked.base.unconfirmed() ||
+    return tracked.unconfirmed ||
            (tracked.personChanged && boxText != byteToText(tracked.reference));
 }
 

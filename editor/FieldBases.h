@@ -1,44 +1,33 @@
 #pragma once
 
+#include "FieldBase.h"
 #include "FieldTable.h"
+#include "MergePlan.h"
 #include "StateAccess.h"
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace zorvak {
 
-// The byte a field held when the editor last showed it from the state, or last wrote it there
-// and saw it confirmed. After a write whose outcome is unknown (it failed, the flush failed, or
-// the read-back did not confirm it), the state may hold the old byte or the one written: either
-// counts as unchanged.
-struct FieldBase {
-    std::uint8_t byte = 0;
-    std::optional<std::uint8_t> orWritten;
-
-    bool holds(std::uint8_t onDisk) const
-    {
-        return onDisk == byte || (orWritten && onDisk == *orWritten);
-    }
-    bool unconfirmed() const { return orWritten.has_value(); }
-};
-
 // What the editor knows of each field between its reads of the state, and the one place it
 // changes: its base, its reference text (what the editor last showed in its box from the state,
-// after the meter rule: always the decimal text of a byte, so the byte is kept), and whether the
-// person changed the box since.
+// after the meter rule: always the decimal text of a byte, so the byte is kept), whether the
+// person changed the box since, and whether a save of the person's value is not confirmed yet.
 class FieldBases {
 public:
-    // The box shows the state's `byte` as the decimal text of `shown` (the byte, or the meter's
-    // limit above it): after a load, a follow, or a confirmed save.
-    void shown(std::size_t field, std::uint8_t byte, std::uint8_t shown);
+    // The box shows the state's `byte` as the decimal text of `shownByte` (the byte, or the
+    // meter's limit above it): after a read that the box follows, a load, or a confirmed save.
+    void shown(std::size_t field, std::uint8_t byte, std::uint8_t shownByte);
     // The person changed the box's text.
     void changedByPerson(std::size_t field);
-    // After a save that is not Done: every field it wrote or tried to write keeps both bytes,
-    // and stays edited until a save confirms it or a load replaces it.
-    void saveNotConfirmed(const SaveOutcome& outcome);
+    // After a save that is not Done, for every field it wrote or tried to write, the state may
+    // hold the byte the save read there or the one it wrote. A field written with the person's
+    // value stays edited until a save confirms it or a load replaces it. A held write (a meter
+    // box not edited, over a byte above the limit) is never the person's: its box goes on
+    // following the state, and 48 counts as unchanged until the next read.
+    void saveNotConfirmed(const SaveOutcome& outcome, const MergePlan& plan);
 
     // The box holds the person's value: they changed it away from its reference text, or a save
     // of theirs is not confirmed yet, whatever the box shows now.
@@ -50,6 +39,7 @@ private:
         FieldBase base;
         std::uint8_t reference = 0; // the byte whose decimal text the box was shown
         bool personChanged = false;
+        bool unconfirmed = false; // a save of the person's value, not confirmed yet
     };
     std::array<Tracked, fieldCount> m_fields;
 };

@@ -1,5 +1,7 @@
 #include "MergePlan.h"
 
+#include "MeterRule.h"
+
 #include <algorithm>
 
 namespace zorvak {
@@ -10,7 +12,7 @@ MergeStep stepOf(const Field& field, const FieldBase& base, const FieldEdit& edi
                  std::uint8_t onDisk)
 {
     if (!edit.edited) {
-        if (field.meter && onDisk > meterLimit)
+        if (field.meter && heldMeterByte(onDisk) != onDisk)
             return MergeStep::HeldWrite;
         return base.holds(onDisk) ? MergeStep::Nothing : MergeStep::Follow;
     }
@@ -31,21 +33,19 @@ MergePlan planMerge(const std::array<FieldBase, fieldCount>& bases,
         MergeStep step = stepOf(fields[i], bases[i], edits[i], onDisk[i]);
         const bool answered =
             std::any_of(answeredYes.begin(), answeredYes.end(), [&](const Conflict& c) {
-                return c.field == i && c.stateByte == onDisk[i];
+                return c.field == i && c.stateByte == onDisk[i] && edits[i].byte == c.boxByte;
             });
         if (step == MergeStep::Conflict && answered)
             step = MergeStep::Write;
         plan.steps[i] = step;
         switch (step) {
         case MergeStep::Nothing:
-            break;
         case MergeStep::Follow:
             plan.follows.push_back(i);
             break;
         case MergeStep::HeldWrite:
-            if (!bases[i].holds(onDisk[i]))
-                plan.follows.push_back(i);
-            plan.writes[i] = static_cast<std::uint8_t>(meterLimit);
+            plan.follows.push_back(i);
+            plan.writes[i] = heldMeterByte(onDisk[i]);
             break;
         case MergeStep::Write:
             plan.writes[i] = edits[i].byte;

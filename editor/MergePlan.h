@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Conflict.h"
-#include "FieldBases.h"
+#include "FieldBase.h"
 #include "FieldTable.h"
 #include "StateAccess.h"
 
@@ -29,9 +29,11 @@ struct FieldEdit {
 
 struct MergePlan {
     std::array<MergeStep, fieldCount> steps{};
-    FieldWrites writes{};             // what a save writes: Write and HeldWrite
-    std::vector<std::size_t> follows; // the boxes that take the state's value
-    std::vector<Conflict> conflicts;  // in the order of the field table
+    FieldWrites writes{}; // what a save writes: Write and HeldWrite
+    // The boxes that show what the state holds, after the meter rule: every box not edited
+    // (Nothing, Follow and HeldWrite), most of which show it already.
+    std::vector<std::size_t> follows;
+    std::vector<Conflict> conflicts; // in the order of the field table
 
     // Whether a save may go on to its writes.
     bool writable() const { return conflicts.empty(); }
@@ -39,10 +41,10 @@ struct MergePlan {
 
 // Decides each field as a three-way merge does, from whether its box is edited, whether the
 // state changed it on disk since its base, and whether the box would write another byte than
-// the state now holds. A conflict that the person answered Yes to (in `answeredYes`) is written,
-// unless the state moved again since the question. A meter box that is not edited over a byte
-// above the limit shows the limit, and the limit is written, unasked; where that byte changed,
-// the box follows it too.
+// the state now holds. A conflict that the person answered Yes to (in `answeredYes`) is written
+// only while the box's byte and the state's are still the two the question named. A meter box
+// that is not edited over a byte above the limit shows the limit, and the limit is written,
+// unasked.
 MergePlan planMerge(const std::array<FieldBase, fieldCount>& bases,
                     const std::array<FieldEdit, fieldCount>& edits, const FieldBytes& onDisk,
                     const std::vector<Conflict>& answeredYes = {});

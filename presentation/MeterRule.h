@@ -13,6 +13,12 @@ namespace zorvak {
 // below zero to "0". Any other text is left as typed, fraction and letters included.
 void LimitBox(std::string& text, std::int16_t limit);
 
+// The meter rule on a meter's byte: a byte above the limit is shown, and written, as the limit.
+constexpr std::uint8_t heldMeterByte(std::uint8_t byte)
+{
+    return byte > meterLimit ? static_cast<std::uint8_t>(meterLimit) : byte;
+}
+
 // A bar counts in whole steps, so a meter bar counts in thousandths: 47.6 shows as 47600 of
 // 48000, and a window's bar only ever takes such a position.
 inline constexpr int meterStepsPerUnit = 1000;
