@@ -20,8 +20,9 @@ REQUIRED_PACKAGES=(
 )
 
 # Further packages for the tests: the checkers of the code's form (which take the files to
-# check from git), the validators of the desktop files, the Debian package's tools (`file` is how CPack reads the binary's
-# dependencies), and Google Benchmark, so that the benchmarks are compiled with everything else.
+# check from git), the validators of the desktop files, the Debian package's tools (`file` is
+# how CPack reads the binary's dependencies), Google Benchmark, so that the benchmarks are
+# compiled with everything else, and RapidCheck for the simulation's random explorer.
 # shellcheck disable=SC2034 # used by the scripts that source this file
 TEST_PACKAGES=(
     git
@@ -35,6 +36,7 @@ TEST_PACKAGES=(
     lintian
     python3
     libbenchmark-dev
+    librapidcheck-dev
 )
 
 # Further packages for the Windows editor: the MinGW-w64 cross compiler, NSIS for the

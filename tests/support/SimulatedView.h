@@ -1,0 +1,35 @@
+#pragma once
+
+#include "EditorModel.h"
+#include "EditorView.h"
+#include "FieldTable.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+// The window of a simulated run: it keeps what the model shows, reports what the person types as
+// a window's toolkit does (only a text that differs is a change), and tells `caretMoved` and
+// `closed` when the model moves the caret into a box or closes the window.
+class SimulatedView final : public zorvak::EditorView {
+public:
+    void showText(std::size_t field, const std::string& text) override { texts[field] = text; }
+    void showMeter(std::size_t field, int position) override { meters[field] = position; }
+    void enableCommand(zorvak::Command, bool) override {}
+    void selectText(std::size_t field, bool caret) override;
+    std::optional<std::size_t> caretField() const override { return caret; }
+    void showBusyPointer() override {}
+    void restorePointer() override {}
+    void closeWindow() override;
+
+    void type(std::size_t field, const std::string& text);
+
+    zorvak::EditorModel* model = nullptr;
+    std::array<std::string, zorvak::fieldCount> texts;
+    std::array<int, zorvak::fieldCount> meters{};
+    std::optional<std::size_t> caret;
+    bool isClosed = false;
+    std::function<void(std::size_t field)> caretMoved;
+    std::function<void()> closed;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "EditorModel.h"
+#include "SimulatedDisk.h"
+#include "SimulatedView.h"
+#include "SimulationChecker.h"
+#include "SimulationStep.h"
+#include "StateAccess.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Where a run starts: the fields of the state the emulator plays, and of another state.
+struct SimulationStart {
+    const char* name;
+    zorvak::FieldBytes state;
+    zorvak::FieldBytes other;
+};
+const std::vector<SimulationStart>& simulationStarts();
+
+// One run of the editor model over a simulated disk: the steps in order, each checked by a
+// SimulationChecker, then one last Save with nothing in its way. Nothing in it is random: the
+// same steps give the same run.
+class Simulation {
+public:
+    Simulation(SimulatedDisk::Rule rule, const SimulationStart& start);
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    // The first promise broken, or nothing.
+    std::optional<std::string> run(const std::vector<Step>& steps, bool settle = true);
+
+    // For each step that ran now, how many file calls and dialogs it made, counted as its
+    // scheduled steps count them.
+    const std::vector<std::pair<int, int>>& callsAndDialogs() const { return m_callsAndDialogs; }
+    int windowHits() const { return m_checker.windowHits(); }
+
+    static constexpr const char* statePath = "/zorvak/Zorvak.zst";
+    static constexpr const char* otherPath = "/zorvak/Zorvak.zs1";
+    static constexpr const char* shortPath = "/zorvak/Short.zs2";
+    static constexpr const char* missingPath = "/zorvak/Gone.zs3";
+
+private:
+    void perform(const Step& step);
+    void fire(StepTime time, int at);
+    void emulator(const Step& step);
+    std::vector<std::pair<std::uint64_t, std::uint8_t>> bytesOf(const Step& step) const;
+    std::string pathOf(LoadChoice choice) const;
+    void settleRun();
+
+    std::string askFileName(const zorvak::FileQuestion& question);
+    void showMessage(const zorvak::Message& message);
+    bool askYesNo(const zorvak::Question& question);
+    // Runs the steps scheduled in the dialog now open.
+    void inDialog();
+
+    SimulatedDisk m_disk;
+    SimulatedView m_view;
+    SimulationChecker m_checker;
+    zorvak::EditorModel m_model;
+
+    std::vector<Step> m_scheduled;
+    std::vector<bool> m_fired;
+    int m_firstCall = 0;
+    int m_dialogs = 0;
+    int m_dialogDepth = 0;
+    std::vector<bool> m_answeredYes; // for each dialog open, innermost last
+    std::vector<LoadChoice> m_loadChoices;
+    bool m_settling = false;
+    std::vector<std::pair<std::uint64_t, std::uint8_t>> m_secondHalf;
+    std::vector<std::pair<int, int>> m_callsAndDialogs;
+};

@@ -1,0 +1,355 @@
+#include "SimulationStep.h"
+
+#include <utility>
+
+using zorvak::FileError;
+
+Step Step::before(int call) const
+{
+    Step step = *this;
+    step.time = StepTime::BeforeCall;
+    step.at = call;
+    return step;
+}
+
+Step Step::after(int call) const
+{
+    Step step = *this;
+    step.time = StepTime::AfterCall;
+    step.at = call;
+    return step;
+}
+
+Step Step::inDialog(int dialog) const
+{
+    Step step = *this;
+    step.time = StepTime::InDialog;
+    step.at = dialog;
+    return step;
+}
+
+bool Step::byPerson() const
+{
+    switch (kind) {
+    case StepKind::Type:
+    case StepKind::TypeSame:
+    case StepKind::TypeBack:
+    case StepKind::CameBack:
+    case StepKind::Load:
+    case StepKind::Save:
+    case StepKind::About:
+    case StepKind::Exit:
+    case StepKind::AnswerYes:
+        return true;
+    case StepKind::EmulatorSaves:
+    case StepKind::EmulatorBeginsSave:
+    case StepKind::EmulatorEndsSave:
+    case StepKind::EmulatorRewrites:
+    case StepKind::EmulatorReplaces:
+    case StepKind::EmulatorResizes:
+    case StepKind::DiskFails:
+        return false;
+    }
+    return false;
+}
+
+bool Step::byEmulator() const
+{
+    return !byPerson() && kind != StepKind::DiskFails;
+}
+
+namespace {
+
+Step make(StepKind kind)
+{
+    Step step;
+    step.kind = kind;
+    return step;
+}
+
+Step withChanges(StepKind kind, std::vector<std::pair<std::size_t, std::uint8_t>> changes,
+                 bool spanBytes, bool outsideBytes)
+{
+    Step step = make(kind);
+    step.changes = std::move(changes);
+    step.spanBytes = spanBytes;
+    step.outsideBytes = outsideBytes;
+    return step;
+}
+
+std::string quoted(const std::string& text)
+{
+    return '"' + text + '"';
+}
+
+const char* nameOf(LoadChoice choice)
+{
+    switch (choice) {
+    case LoadChoice::State:
+        return "LoadChoice::State";
+    case LoadChoice::Other:
+        return "LoadChoice::Other";
+    case LoadChoice::Short:
+        return "LoadChoice::Short";
+    case LoadChoice::Missing:
+        return "LoadChoice::Missing";
+    case LoadChoice::Cancel:
+        return "LoadChoice::Cancel";
+    }
+    return "?";
+}
+
+const char* nameOf(FileError error)
+{
+    switch (error) {
+    case FileError::None:
+        return "FileError::None";
+    case FileError::NotFound:
+        return "FileError::NotFound";
+    case FileError::AccessDenied:
+        return "FileError::AccessDenied";
+    case FileError::Folder:
+        return "FileError::Folder";
+    case FileError::NotRegularFile:
+        return "FileError::NotRegularFile";
+    case FileError::InUse:
+        return "FileError::InUse";
+    case FileError::EndOfFile:
+        return "FileError::EndOfFile";
+    case FileError::NoSpace:
+        return "FileError::NoSpace";
+    case FileError::ReadOnlyDisk:
+        return "FileError::ReadOnlyDisk";
+    case FileError::NameNotValid:
+        return "FileError::NameNotValid";
+    case FileError::DiskError:
+        return "FileError::DiskError";
+    case FileError::NotWritten:
+        return "FileError::NotWritten";
+    case FileError::NotOpen:
+        return "FileError::NotOpen";
+    case FileError::Other:
+        return "FileError::Other";
+    }
+    return "?";
+}
+
+std::string changesOf(const Step& step)
+{
+    std::string text = "{";
+    for (std::size_t i = 0; i < step.changes.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        text += "{" + std::to_string(step.changes[i].first) + ", " +
+                std::to_string(step.changes[i].second) + "}";
+    }
+    text += "}";
+    if (step.spanBytes || step.outsideBytes)
+        text += std::string(", ") + (step.spanBytes ? "true" : "false");
+    if (step.outsideBytes)
+        text += ", true";
+    return text;
+}
+
+std::string callOf(const Step& step)
+{
+    switch (step.kind) {
+    case StepKind::Type:
+        return "type(" + std::to_string(step.field) + ", " + quoted(step.text) + ")";
+    case StepKind::TypeSame:
+        return "typeSame(" + std::to_string(step.field) + ")";
+    case StepKind::TypeBack:
+        return "typeBack(" + std::to_string(step.field) + ")";
+    case StepKind::CameBack:
+        return "cameBack()";
+    case StepKind::Load:
+        return std::string("load(") + nameOf(step.load) + ")";
+    case StepKind::Save:
+        return "save()";
+    case StepKind::About:
+        return "about()";
+    case StepKind::Exit:
+        return "exitEditor()";
+    case StepKind::AnswerYes:
+        return "answerYes()";
+    case StepKind::EmulatorSaves:
+        return "emulatorSaves(" + changesOf(step) + ")";
+    case StepKind::EmulatorBeginsSave:
+        return "emulatorBeginsSave(" + changesOf(step) + ")";
+    case StepKind::EmulatorEndsSave:
+        return "emulatorEndsSave()";
+    case StepKind::EmulatorRewrites:
+        return "emulatorRewrites()";
+    case StepKind::EmulatorReplaces:
+        return "emulatorReplaces(" + changesOf(step) + ")";
+    case StepKind::EmulatorResizes:
+        return "emulatorResizes(" + std::to_string(step.size) + ")";
+    case StepKind::DiskFails:
+        return std::string("diskFails(") + nameOf(step.error) +
+               (step.prefix > 0 ? ", " + std::to_string(step.prefix) : std::string()) + ")";
+    }
+    return "?";
+}
+
+} // namespace
+
+Step type(std::size_t field, const std::string& text)
+{
+    Step step = make(StepKind::Type);
+    step.field = field;
+    step.text = text;
+    return step;
+}
+
+Step typeSame(std::size_t field)
+{
+    Step step = make(StepKind::TypeSame);
+    step.field = field;
+    return step;
+}
+
+Step typeBack(std::size_t field)
+{
+    Step step = make(StepKind::TypeBack);
+    step.field = field;
+    return step;
+}
+
+Step cameBack()
+{
+    return make(StepKind::CameBack);
+}
+
+Step load(LoadChoice choice)
+{
+    Step step = make(StepKind::Load);
+    step.load = choice;
+    return step;
+}
+
+Step save()
+{
+    return make(StepKind::Save);
+}
+
+Step about()
+{
+    return make(StepKind::About);
+}
+
+Step exitEditor()
+{
+    return make(StepKind::Exit);
+}
+
+Step answerYes()
+{
+    return make(StepKind::AnswerYes);
+}
+
+Step emulatorSaves(std::vector<std::pair<std::size_t, std::uint8_t>> changes, bool spanBytes,
+                   bool outsideBytes)
+{
+    return withChanges(StepKind::EmulatorSaves, std::move(changes), spanBytes, outsideBytes);
+}
+
+Step emulatorBeginsSave(std::vector<std::pair<std::size_t, std::uint8_t>> changes, bool spanBytes,
+                        bool outsideBytes)
+{
+    return withChanges(StepKind::EmulatorBeginsSave, std::move(changes), spanBytes, outsideBytes);
+}
+
+Step emulatorEndsSave()
+{
+    return make(StepKind::EmulatorEndsSave);
+}
+
+Step emulatorRewrites()
+{
+    return make(StepKind::EmulatorRewrites);
+}
+
+Step emulatorReplaces(std::vector<std::pair<std::size_t, std::uint8_t>> changes)
+{
+    return withChanges(StepKind::EmulatorReplaces, std::move(changes), false, false);
+}
+
+Step emulatorResizes(std::uint64_t size)
+{
+    Step step = make(StepKind::EmulatorResizes);
+    step.size = size;
+    return step;
+}
+
+Step diskFails(FileError error, std::size_t prefix)
+{
+    Step step = make(StepKind::DiskFails);
+    step.error = error;
+    step.prefix = prefix;
+    return step;
+}
+
+std::string describe(const Step& step)
+{
+    std::string text = callOf(step);
+    switch (step.time) {
+    case StepTime::Now:
+        break;
+    case StepTime::BeforeCall:
+        text += ".before(" + std::to_string(step.at) + ")";
+        break;
+    case StepTime::AfterCall:
+        text += ".after(" + std::to_string(step.at) + ")";
+        break;
+    case StepTime::InDialog:
+        text += ".inDialog(" + std::to_string(step.at) + ")";
+        break;
+    }
+    return text;
+}
+
+std::string describe(const std::vector<Step>& steps)
+{
+    std::string text = "{";
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        text += (i > 0 ? ",\n " : "") + describe(steps[i]);
+    return text + "}";
+}
+
+const std::vector<TypedText>& typedTexts()
+{
+    // Worked out by hand. A save reads a box's number (blanks dropped, "&H" hexadecimal, reading
+    // stops at a character that cannot go on) and rounds a half to the even neighbour; a meter
+    // box rewrites a number above 48 to "48" and one below 0 to "0", and leaves anything else as
+    // typed.
+    static const std::vector<TypedText> table{
+        {"0", 0, "0", 0},
+        {"2", 2, "2", 2000},
+        {"7", 7, "7", 7000},
+        {"9", 9, "9", 9000},
+        {"30", 30, "30", 30000},
+        {"48", 48, "48", 48000},
+        {"60", 60, "48", 48000},
+        {"200", 200, "48", 48000},
+        {"255", 255, "48", 48000},
+        {"007", 7, "007", 7000},
+        {" 12 ", 12, " 12 ", 12000},
+        {"7.5", 8, "7.5", 7500},
+        {"&H1F", 31, "&H1F", 31000},
+        {"abc", 0, "abc", 0},
+        {"", 0, "", 0},
+        {"300", std::nullopt, "48", 48000},
+        {"-1", std::nullopt, "0", 0},
+        {"256", std::nullopt, "48", 48000},
+    };
+    return table;
+}
+
+const TypedText* typedText(const std::string& text)
+{
+    for (const TypedText& row : typedTexts()) {
+        if (text == row.text)
+            return &row;
+    }
+    return nullptr;
+}
