@@ -191,6 +191,13 @@ TEST_CASE("the shortest failures found stay mended")
          0,
          {load(LoadChoice::State), save(), diskFails(FileError::NoSpace).before(0),
           save().inDialog(0)}},
+        // POSIX's window: the cut took only the byte the save then wrote, and no reader can
+        // tell the state from one the emulator never cut.
+        {"a state cut short by the byte the save then writes",
+         Rule::Posix,
+         0,
+         {load(LoadChoice::State), emulatorResizes(6998), type(15, "2"), save(),
+          emulatorResizes(6997).after(3)}},
         {"Exit chosen during a warning closed the window under it",
          Rule::Posix,
          0,

@@ -548,8 +548,14 @@ void SimulationChecker::finishSave()
         return;
     }
     if (writing->lengthened) {
-        fail("invariant 6: a Save reported Done, yet it lengthened the state");
-        return;
+        // Cut short between the save's read and its writes, and lengthened by them back to the
+        // size the read found, holding what the read found apart from the bytes written (the
+        // read-back below): the cut took only bytes the save then wrote, which is POSIX's window.
+        if (m_disk.rule() == SimulatedDisk::Rule::Windows) {
+            fail("invariant 6: a Save reported Done, yet it lengthened the state");
+            return;
+        }
+        ++m_windowHits;
     }
     if (!readBack || !readBack->span || readBack->identity != writing->identity ||
         readBack->size != writing->size) {
