@@ -11,7 +11,8 @@ ensure_prerequisites "${TEST_PACKAGES[@]}" "${CLANG_PACKAGES[@]}" "${WINDOWS_PAC
 # Everything the tests use was installed above: a tool still missing fails its test.
 export ZORVAK_REQUIRE_TEST_TOOLS=1
 
-echo "== The code's form: formatting, shell scripts and clang-tidy"
+echo "== The tree and the code's form: tracked files, formatting, shell scripts and clang-tidy"
+"$ROOT/scripts/check-tree.sh"
 "$ROOT/scripts/check-format.sh"
 "$ROOT/scripts/check-shell.sh"
 "$ROOT/scripts/check-tidy.sh"
