@@ -2,17 +2,20 @@
 # Cross-builds the Windows editor on Linux with MinGW-w64: one self-contained
 # zorvak-editor.exe, zorvak-state.exe, the portable zip and the installer, in build-windows/.
 #   scripts/build-windows.sh [PRESET]   (windows; scripts/test.sh gives windows-tests, which
-#                                        builds the tests too and takes warnings as errors)
+#                                        builds the tests too, in build-windows-tests/, and
+#                                        takes warnings as errors)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/builds.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/fail.sh"
 
 ensure_prerequisites "${WINDOWS_PACKAGES[@]}"
-configure_and_build "${1:-windows}"
+preset="${1:-windows}"
+configure_and_build "$preset"
+build="$(preset_folder "$preset")"
 
-exe="$WINDOWS_BUILD/window-win32/zorvak-editor.exe"
-state_exe="$WINDOWS_BUILD/cli/zorvak-state.exe"
+exe="$build/window-win32/zorvak-editor.exe"
+state_exe="$build/cli/zorvak-state.exe"
 for program in "$exe" "$state_exe"; do
     name="$(basename "$program")"
     headers="$(x86_64-w64-mingw32-objdump -p "$program")"
@@ -38,11 +41,11 @@ imports="$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' |
     tr '[:upper:]' '[:lower:]' | sort)"
 size="$(stat -c %s "$exe")"
 [ "$size" -lt 1048576 ] || fail "zorvak-editor.exe has grown to $size bytes, over 1 MiB"
-licence="$WINDOWS_BUILD/packaging/windows/LICENSE.txt"
+licence="$build/packaging/windows/LICENSE.txt"
 for notice in "MIT License" "CLI11" "nlohmann-json" "mingw-w64" "GCC RUNTIME LIBRARY EXCEPTION"; do
     grep -q "$notice" "$licence" || fail "$licence lacks \"$notice\""
 done
-packages="$WINDOWS_BUILD/packaging/windows"
+packages="$build/packaging/windows"
 zip="$packages/zorvak-editor-$(project_version)-windows-x64.zip"
 installer="$packages/zorvak-editor-$(project_version)-setup.exe"
 echo "The Windows editor: $exe ($size bytes; imports $(paste -sd, - <<<"$imports"))"
@@ -51,6 +54,6 @@ echo "Its licence and the runtime's notices: $licence"
 echo "The portable zip: $zip"
 echo "The installer:    $installer"
 echo "SHA-256 (the same for every build of this commit):"
-(cd "$WINDOWS_BUILD" && sha256sum "${exe#"$WINDOWS_BUILD"/}" "${state_exe#"$WINDOWS_BUILD"/}" \
-    "${zip#"$WINDOWS_BUILD"/}" \
-    "${installer#"$WINDOWS_BUILD"/}")
+(cd "$build" && sha256sum "${exe#"$build"/}" "${state_exe#"$build"/}" \
+    "${zip#"$build"/}" \
+    "${installer#"$build"/}")

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Windows editor's tests in build-windows/ and runs them under Wine: the core's
+# Builds the Windows editor's tests in build-windows-tests/ and runs them under Wine: the core's
 # suites, the window's (in Wine prefixes of the build tree's own, at 96, 120 and 144 dpi), the
 # zip and the installer, on a virtual display. scripts/test.sh calls it after
 # scripts/build-windows.sh.
@@ -13,10 +13,10 @@ on_virtual_display "$0" "$@"
 
 configure_and_build windows-tests
 use_wine_quietly
-prefixes=("$WINDOWS_BUILD/wine-prefix" "$WINDOWS_BUILD/wine-prefix-120dpi" "$WINDOWS_BUILD/wine-prefix-144dpi")
+prefixes=("$WINDOWS_TESTS_BUILD/wine-prefix" "$WINDOWS_TESTS_BUILD/wine-prefix-120dpi" "$WINDOWS_TESTS_BUILD/wine-prefix-144dpi")
 trap 'for prefix in "${prefixes[@]}"; do stop_wine_prefix "$prefix"; done' EXIT
-prepare_wine_prefix "$WINDOWS_BUILD/wine-prefix"
-prepare_wine_prefix "$WINDOWS_BUILD/wine-prefix-120dpi" 120
-prepare_wine_prefix "$WINDOWS_BUILD/wine-prefix-144dpi" 144
+prepare_wine_prefix "$WINDOWS_TESTS_BUILD/wine-prefix"
+prepare_wine_prefix "$WINDOWS_TESTS_BUILD/wine-prefix-120dpi" 120
+prepare_wine_prefix "$WINDOWS_TESTS_BUILD/wine-prefix-144dpi" 144
 
 run_tests windows-tests

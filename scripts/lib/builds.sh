@@ -7,7 +7,19 @@ JOBS="${JOBS:-2}"
 # shellcheck disable=SC2034 # used by the scripts that source this file
 RUN_BUILD="$ROOT/build-run" # scripts/run.sh and scripts/sample-state.sh
 # shellcheck disable=SC2034 # used by the scripts that source this file
-WINDOWS_BUILD="$ROOT/build-windows" # the Windows editor, its downloads and tests
+WINDOWS_BUILD="$ROOT/build-windows" # the Windows editor and its downloads, and the bench's
+# shellcheck disable=SC2034 # used by the scripts that source this file
+WINDOWS_TESTS_BUILD="$ROOT/build-windows-tests" # the same with the tests, warnings as errors
+
+# preset_folder PRESET: the folder CMakePresets.json gives the preset: build-PRESET, but build/
+# for the tests preset.
+preset_folder() {
+    if [ "$1" = tests ]; then
+        echo "$ROOT/build"
+    else
+        echo "$ROOT/build-$1"
+    fi
+}
 
 # configure PRESET [cmake options...]: configures the preset's folder (or -B FOLDER's).
 configure() {
@@ -21,9 +33,27 @@ configure_and_build() {
 }
 
 # run_tests PRESET: every test of the preset's folder. A folder with no tests fails: a cached
-# ZORVAK_BUILD_TESTS=OFF must never pass for a green run.
+# ZORVAK_BUILD_TESTS=OFF must never pass for a green run. Where ZORVAK_SKIPPED names a file,
+# each test that was skipped is added to it as "PRESET: NAME (why)", the why from its output's
+# "SKIPPED: " line.
 run_tests() {
-    (cd "$ROOT" && ctest --preset "$1" -j "$JOBS")
+    local output status=0
+    output="$(mktemp)"
+    (cd "$ROOT" && ctest --preset "$1" -j "$JOBS") | tee "$output" || status=$?
+    if [ -n "${ZORVAK_SKIPPED:-}" ]; then
+        local log name reason
+        log="$(preset_folder "$1")/Testing/Temporary/LastTest.log"
+        while IFS= read -r name; do
+            reason="$(awk -v heading="Testing: $name" '
+                !found && length($0) >= length(heading) &&
+                    substr($0, length($0) - length(heading) + 1) == heading { found = 1; next }
+                found && /^<end of output>$/ { exit }
+                found && /^SKIPPED: / { sub(/^SKIPPED: /, ""); print; exit }' "$log" 2>/dev/null)"
+            echo "$1: $name${reason:+ ($reason)}" >>"$ZORVAK_SKIPPED"
+        done < <(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$output")
+    fi
+    rm -f "$output"
+    return "$status"
 }
 
 # The version in project(), the one source of it.
