@@ -1,20 +1,13 @@
 #!/usr/bin/env bash
-# Checks every C++ source and header that git tracks against .clang-format, and fails naming
-# each file that differs. The build folders, which hold copied and generated sources, are
-# never looked at. The layout is clang-format 14's (Debian 12's); another major version lays
-# some constructs out otherwise, so with one the check reports itself as skipped.
+# Checks every C++ source and header that git tracks against .clang-format, with clang-format
+# 14 (see lib/pinned.sh), and fails naming each file that differs. The build folders, which
+# hold copied and generated sources, are never looked at.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/builds.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/fail.sh"
-PINNED=14
+source "$(dirname "${BASH_SOURCE[0]}")/lib/pinned.sh"
 
-formatter="$(command -v "clang-format-$PINNED" || command -v clang-format || true)"
-[ -n "$formatter" ] || fail "clang-format is not installed (Debian: apt-get install clang-format)"
-major="$("$formatter" --version | sed -n 's/.*version \([0-9]*\)\..*/\1/p')"
-if [ "$major" != "$PINNED" ]; then
-    echo "Formatting check skipped: $formatter is version ${major:-unknown}, and the check uses $PINNED."
-    exit 0
-fi
+formatter="$(pinned_tool clang-format)"
 
 cd "$ROOT"
 # The list is taken whole before any file is checked: a git that fails must fail the check.
@@ -32,4 +25,4 @@ while IFS= read -r -d '' file; do
     fi
 done <"$tracked"
 [ "$differing" -eq 0 ] || fail "$differing file(s) differ from .clang-format"
-echo "Formatting: the $checked tracked .cpp and .h files match .clang-format (clang-format $major)"
+echo "Formatting: the $checked tracked .cpp and .h files match .clang-format (clang-format $CLANG_PINNED)"

@@ -20,14 +20,15 @@ REQUIRED_PACKAGES=(
 )
 
 # Further packages for the tests: the checkers of the code's form (which take the files to
-# check from git), the validators of the desktop files, the Debian package's tools (`file` is
+# check from git; the formatter and clang-tidy at the one version whose output the checks
+# take), the validators of the desktop files, the Debian package's tools (`file` is
 # how CPack reads the binary's dependencies), Google Benchmark, so that the benchmarks are
 # compiled with everything else, and RapidCheck for the simulation's random explorer.
 # shellcheck disable=SC2034 # used by the scripts that source this file
 TEST_PACKAGES=(
     git
-    clang-format
-    clang-tidy
+    clang-format-14
+    clang-tidy-14
     shellcheck
     desktop-file-utils
     appstream
@@ -135,6 +136,15 @@ install_missing_packages() {
         return 1
     fi
     as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    # A package this release does not offer is named, rather than left to apt's words.
+    local unoffered=()
+    for package in "${missing[@]}"; do
+        [ -n "$(candidate_version "$package")" ] || unoffered+=("$package")
+    done
+    if [ ${#unoffered[@]} -gt 0 ]; then
+        echo "This release offers no package ${unoffered[*]}, which the scripts need (see README.md)." >&2
+        return 1
+    fi
     # Fresh lists may offer optional packages that empty or stale ones did not.
     wanted=("${missing[@]}")
     for package in "${optional[@]}"; do

@@ -95,10 +95,18 @@ run_setup 3.25.1 clang '?libclang-rt-dev' || fail "the set-up failed: $(cat "$wo
 # Missing packages are installed after one update, the optional one where the release has it.
 printf '%s\n' "${all_required[@]}" "$qt_installed" >"$work/installed"
 printf 'qt6-base-dev 6.4.2+dfsg-10\nlibclang-rt-dev 1:14.0-55.7\nclang 1:14.0-55.7\n' >"$work/candidates"
+printf 'file 1:5.44-3\n' >>"$work/candidates"
 run_setup 3.25.1 clang file '?libclang-rt-dev' '?no-such-package' ||
     fail "the set-up failed: $(cat "$work/output")"
 [ "$(grep -c update "$work/apt-calls")" -eq 1 ] || fail "apt-get update did not run once"
 grep -q "install .* clang file libclang-rt-dev$" "$work/apt-calls" ||
     fail "wrong packages installed: $(cat "$work/apt-calls")"
+
+# A package the release does not offer (a pinned checker, say) is named, and nothing installed.
+printf 'qt6-base-dev 6.4.2+dfsg-10\nclang 1:14.0-55.7\n' >"$work/candidates"
+! run_setup 3.25.1 clang clang-format-14 || fail "a package the release lacks was accepted"
+grep -q "This release offers no package clang-format-14" "$work/output" ||
+    fail "no message names the package missing: $(cat "$work/output")"
+! grep -q install "$work/apt-calls" || fail "apt-get installed beside a missing package"
 
 echo "set-up: version checks and installs behave"
