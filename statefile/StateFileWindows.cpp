@@ -93,12 +93,14 @@ bool isRegularFile(HANDLE handle, FileIdentity& identity)
     return !(information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
+// The position a read or write starts at. Windows keeps it in a union with a pointer; it is
+// given whole, as the union's first member, rather than written into the union afterwards.
 OVERLAPPED at(std::uint64_t offset)
 {
-    OVERLAPPED position{};
-    position.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    return position;
+    return {0,
+            0,
+            {{static_cast<DWORD>(offset & 0xFFFFFFFFu), static_cast<DWORD>(offset >> 32)}},
+            nullptr};
 }
 
 } // namespace

@@ -84,7 +84,7 @@ std::string askFileName(HWND owner, const zorvak::FileQuestion& question)
 
 } // namespace
 
-zorvak::Dialogs win32Dialogs(std::function<HWND()> owner)
+zorvak::Dialogs win32Dialogs(const std::function<HWND()>& owner)
 {
     return {
         [owner](const zorvak::FileQuestion& question) { return askFileName(owner(), question); },

@@ -6,4 +6,4 @@
 #include <functional>
 
 // The real Open dialog, message box and question, owned by the window `owner` gives.
-zorvak::Dialogs win32Dialogs(std::function<HWND()> owner);
+zorvak::Dialogs win32Dialogs(const std::function<HWND()>& owner);
