@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the checks of the code's form, a short fuzzing run
-# of the text rules, the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# whole suite as released, then the Windows editor cross-built with its tests run under Wine.
-# Ends with ctest's summary of that last run. Every build it makes treats warnings as errors.
+# Builds everything and runs every test: the checks of the tree and of the code's form, a
+# short fuzzing run of the text rules, the whole suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the whole suite as released, then the Windows editor cross-built
+# with its tests run under Wine. Ends by naming every test that was skipped, and why. Every
+# build it makes treats warnings as errors.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/builds.sh"
@@ -10,6 +11,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/builds.sh"
 ensure_prerequisites "${TEST_PACKAGES[@]}" "${CLANG_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 # Everything the tests use was installed above: a tool still missing fails its test.
 export ZORVAK_REQUIRE_TEST_TOOLS=1
+ZORVAK_SKIPPED="$(mktemp)"
+export ZORVAK_SKIPPED
+trap 'rm -f "$ZORVAK_SKIPPED"' EXIT
 
 echo "== The tree and the code's form: tracked files, formatting, shell scripts and clang-tidy"
 "$ROOT/scripts/check-tree.sh"
@@ -31,3 +35,11 @@ run_tests tests
 echo "== The Windows editor, its tests under Wine"
 "$ROOT/scripts/build-windows.sh" windows-tests
 "$ROOT/scripts/windows-tests.sh"
+
+echo "== Skipped"
+if [ -s "$ZORVAK_SKIPPED" ]; then
+    echo "These tests did not run here, so they did not pass either:"
+    sed 's/^/  /' "$ZORVAK_SKIPPED"
+else
+    echo "No test was skipped."
+fi

@@ -1,6 +1,7 @@
 // Files that are not what a state should be, or that change or are held under the editor:
 // each is refused with its reason, and nothing changes.
 
+#include "SkipThisRun.h"
 #include "StateAccess.h"
 #include "StateFile.h"
 #include "StateFixture.h"
@@ -56,13 +57,6 @@ struct HostileFixture {
     StateFile disk;
 };
 
-using Clock = std::chrono::steady_clock;
-
-long long millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
 } // namespace
 
 #ifdef __linux__
@@ -87,8 +81,9 @@ extern "C" int statx(int dirfd, const char* path, int flags, unsigned int mask,
 
 // Read-only files: the load and the save run as a user whom the read-only mark binds. On
 // Linux that is this user, or, when the tests run as root, whom permission bits do not stop,
-// the user nobody in a child process. Windows has no such user to become: where the mark does
-// not stop this user (Wine run as root), the cases are reported as skipped.
+// the user nobody in a child process. Windows has no such user to become: under Wine run as
+// root, the test's script runs the program as nobody instead, and where the mark still does not
+// stop this user, the cases are reported as skipped. They have a CTest entry of their own.
 namespace {
 
 enum class ReadOnlySince { BeforeLoad, AfterLoad };
@@ -253,35 +248,34 @@ TEST_CASE_FIXTURE(HostileFixture, "a path longer than 260 characters is read and
     CHECK(readWholeFile(state) == makeState(typedFieldBytes()));
 }
 
-TEST_CASE_FIXTURE(HostileFixture, "a read-only file is read, and its save is refused untouched" *
-                                      doctest::skip(!readOnlyBindsThisUser()))
+TEST_CASE_FIXTURE(HostileFixture, "a read-only file is read, and its save is refused untouched")
 {
+    if (!readOnlyBindsThisUser())
+        skipThisRun("the read-only mark does not stop this user (Wine run as root)");
     checkReadOnlySave(folder, ReadOnlySince::BeforeLoad);
 }
 
-TEST_CASE_FIXTURE(HostileFixture, "a file made read-only since the read is refused untouched" *
-                                      doctest::skip(!readOnlyBindsThisUser()))
+TEST_CASE_FIXTURE(HostileFixture, "a file made read-only since the read is refused untouched")
 {
+    if (!readOnlyBindsThisUser())
+        skipThisRun("the read-only mark does not stop this user (Wine run as root)");
     checkReadOnlySave(folder, ReadOnlySince::AfterLoad);
 }
 
-TEST_CASE_FIXTURE(HostileFixture, "a sparse 4 GiB state is edited in place, quickly")
+// How fast: the bench measures the sparse state against its floor.
+TEST_CASE_FIXTURE(HostileFixture, "a sparse 4 GiB state is edited in place")
 {
     const fs::path state = folder / "huge.zs1";
     const std::uintmax_t fourGibibytes = std::uintmax_t(4) << 30;
     writeWholeFile(state, makeState(sampleFieldBytes(), 8192));
     std::error_code noRoom;
     fs::resize_file(state, fourGibibytes, noRoom);
-    if (noRoom) {
-        MESSAGE("No room for a sparse file of 4 GiB here");
-        return;
-    }
-    const auto start = Clock::now();
+    if (noRoom)
+        skipThisRun("no room for a sparse file of 4 GiB here: " + noRoom.message());
 
     CHECK(read(state).state.bytes == sampleFieldBytes());
     REQUIRE(save(state).status == Save::Done);
 
-    CHECK(millisecondsSince(start) < 2000);
     CHECK(fs::file_size(state) == fourGibibytes);
     std::ifstream file(state, std::ios::binary);
     std::string head(8192, '\0');
@@ -326,6 +320,18 @@ TEST_CASE_FIXTURE(HostileFixture, "a device name is not taken for a state")
 
 #else
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+} // namespace
+
+// Not how fast, but that it never waits: a FIFO's open would wait for a writer.
 TEST_CASE_FIXTURE(HostileFixture, "a FIFO is refused without waiting")
 {
     const fs::path fifo = folder / "pipe.zst";
