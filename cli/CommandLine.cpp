@@ -1,12 +1,13 @@
 #include "CommandLine.h"
 
+#include "Arguments.h"
+#include "DisplayWidth.h"
 #include "FieldTable.h"
 #include "MeterRule.h"
 #include "OutcomeWords.h"
 #include "StateAccess.h"
 #include "TextRules.h"
 
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -18,13 +19,91 @@ namespace zorvak {
 
 namespace {
 
-const char* const program = "zorvak-state";
+constexpr std::string_view program = "zorvak-state";
+constexpr std::string_view tryHelp = "Try 'zorvak-state --help' for more information.\n";
 
-// Where the editor's words speak of its boxes, the command line's speak of the command.
-const ClientClauses& commandLineClauses()
+constexpr std::string_view shortUsage = "Usage: zorvak-state show [--json] FILE...\n"
+                                        "  or:  zorvak-state set [--dry-run] FILE NAME=VALUE...\n";
+
+constexpr std::string_view programHelp =
+    "  or:  zorvak-state --help | --version\n"
+    "Show and set the seventeen values of Zorvak's ZSNES save states, with the rules\n"
+    "and promises of the Zorvak Save State Editor.\n"
+    "\n"
+    "Commands:\n"
+    "  show   print the values of each state side by side; a * marks a row whose\n"
+    "         values differ\n"
+    "  set    write the named values into a state, in place, as the editor's Save\n"
+    "         does\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help   print this help and end; after a command, that command's help\n"
+    "  --version    print the version and end\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done (also for --help, --version, a dry run and a held value)\n"
+    "  1  a file refused, nothing written (show: any of its files)\n"
+    "  2  a usage mistake or a refused value, nothing written\n"
+    "  3  a write tried and failed (the state may hold part of it), or what was\n"
+    "     written not confirmed by the read-back\n"
+    "  4  what it printed could not be written\n"
+    "\n"
+    "'zorvak-state COMMAND --help' tells a command's options and arguments, and\n"
+    "'man zorvak-state' the rest.\n";
+
+constexpr std::string_view showHelp =
+    "Usage: zorvak-state show [--json] FILE...\n"
+    "Print the seventeen values of each state FILE side by side, one column a state:\n"
+    "a * marks a row whose values differ, and a - a state that could not be read.\n"
+    "\n"
+    "Options:\n"
+    "  --json       print JSON instead: a list with an object for each state, with\n"
+    "               its values by name, or its error\n"
+    "  -h, --help   print this help and end\n"
+    "  --           end the options: every argument after it is a FILE\n";
+
+constexpr std::string_view setHelp =
+    "Usage: zorvak-state set [--dry-run] FILE NAME=VALUE...\n"
+    "Write the named values into the state FILE, in place, as the editor's Save does:\n"
+    "only their bytes change, and the state is read back before it is done.\n"
+    "\n"
+    "Options:\n"
+    "  --dry-run    print each value as the state holds it and what would be written,\n"
+    "               and write nothing; the state is opened as set opens it, and\n"
+    "               refused where set would refuse it\n"
+    "  -h, --help   print this help and end\n"
+    "  --           end the options: every argument after it is FILE or NAME=VALUE\n"
+    "\n";
+
+constexpr std::string_view valueHelp =
+    "VALUE is read as the editor's boxes read numbers (12, 7.5, &H0C, &O14, 1e1;\n"
+    "blanks, tabs and line breaks anywhere are left out) and must be nothing but a\n"
+    "number: a whole number from 0 to 255 once rounded, a half to the even\n"
+    "neighbour. life-energy and power are held within 0 to 48.\n";
+
+// A paragraph of words, its lines no longer than 79 columns, each led by `indent`.
+std::string wrapped(const std::vector<std::string>& words, std::string_view indent)
 {
-    static const ClientClauses clauses{"Run the command again to write them.", ""};
-    return clauses;
+    std::string text;
+    std::string line(indent);
+    for (const std::string& word : words) {
+        if (line.size() > indent.size() && line.size() + 1 + word.size() > 79) {
+            text += line + '\n';
+            line = indent;
+        }
+        line += (line.size() > indent.size() ? " " : "") + word;
+    }
+    return text + line + '\n';
+}
+
+std::string nameHelp()
+{
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < focusOrder.size(); ++i) {
+        names.push_back(std::string(fields[focusOrder[i]].key) +
+                        (i + 1 < focusOrder.size() ? "," : ""));
+    }
+    return "NAME is one of these, in any letter case:\n" + wrapped(names, "  ");
 }
 
 std::string keyList()
@@ -47,9 +126,15 @@ std::optional<std::size_t> fieldOfKey(std::string key)
     return std::nullopt;
 }
 
-ExitCode usageError(std::ostream& err, const std::string& text)
+void say(std::ostream& err, const std::string& message)
 {
-    err << program << ": " << text << "\nRun with --help for more information.\n";
+    err << program << ": " << message << '\n';
+}
+
+ExitCode usageMistake(std::ostream& err, const std::string& mistake)
+{
+    say(err, mistake);
+    err << tryHelp;
     return ExitCode::Usage;
 }
 
@@ -73,18 +158,16 @@ std::string shownName(std::string_view name)
     return shown;
 }
 
-// The width a text takes in a terminal: one column for each character of UTF-8.
-std::size_t columnsOf(std::string_view text)
+// A file's name in a sentence.
+std::string quotedName(std::string_view name)
 {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return "'" + shownName(name) + "'";
 }
 
 std::string padded(const std::string& text, std::size_t width)
 {
-    const std::size_t columns = columnsOf(text);
-    return columns >= width ? text : text + std::string(width - columns, ' ');
+    const std::size_t cells = displayWidth(text);
+    return cells >= width ? text : text + std::string(width - cells, ' ');
 }
 
 // A state's reason for failing, as scripts read it in the JSON.
@@ -98,6 +181,9 @@ std::string_view reasonCode(const ReadOutcome& outcome)
     case FileError::NotFound:
         return "not-found";
     case FileError::AccessDenied:
+    case FileError::ReadingDenied:
+    case FileError::WritingDenied:
+    case FileError::FolderDenied:
         return "access-denied";
     case FileError::Folder:
         return "folder";
@@ -128,18 +214,18 @@ std::string_view reasonCode(const ReadOutcome& outcome)
 void printTable(const std::vector<std::string>& names, const std::vector<ReadOutcome>& reads,
                 std::ostream& out)
 {
-    std::size_t captionWidth = 0;
+    std::size_t keyWidth = 0;
     for (const Field& field : fields)
-        captionWidth = std::max(captionWidth, field.caption.size());
+        keyWidth = std::max(keyWidth, field.key.size());
     std::vector<std::string> headings;
     std::vector<std::size_t> widths;
     for (const std::string& name : names) {
         headings.push_back(shownName(name));
-        widths.push_back(std::max<std::size_t>(columnsOf(headings.back()), 3));
+        widths.push_back(std::max<std::size_t>(displayWidth(headings.back()), 3));
     }
-    const auto line = [&](const std::string& mark, std::string_view caption,
+    const auto line = [&](const std::string& mark, std::string_view key,
                           const std::vector<std::string>& cells) {
-        std::string text = mark + " " + padded(std::string(caption), captionWidth);
+        std::string text = mark + " " + padded(std::string(key), keyWidth);
         for (std::size_t i = 0; i < cells.size(); ++i)
             text += "  " + padded(cells[i], widths[i]);
         text.erase(text.find_last_not_of(' ') + 1);
@@ -160,7 +246,7 @@ void printTable(const std::vector<std::string>& names, const std::vector<ReadOut
             first = first.value_or(byte);
             cells.push_back(byteToText(byte));
         }
-        line(differ ? "*" : " ", fields[field].caption, cells);
+        line(differ ? "*" : " ", fields[field].key, cells);
     }
 }
 
@@ -178,8 +264,12 @@ void printJson(const std::vector<std::string>& names, const std::vector<ReadOutc
                 values[std::string(fields[field].key)] = reads[i].state.bytes[field];
             state["values"] = values;
         } else {
-            state["error"] = {{"reason", reasonCode(reads[i])},
-                              {"message", readOutcomeText(names[i], reads[i])}};
+            nlohmann::ordered_json error = {
+                {"reason", reasonCode(reads[i])},
+                {"message", readOutcomeText(quotedName(names[i]), reads[i], Client::CommandLine)}};
+            if (reasonCode(reads[i]) == "other")
+                error["system-error"] = reads[i].failure.systemError;
+            state["error"] = error;
         }
         states.push_back(state);
     }
@@ -187,40 +277,40 @@ void printJson(const std::vector<std::string>& names, const std::vector<ReadOutc
     out << states.dump(2, ' ', true, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
-ExitCode show(const std::vector<std::string>& names, bool json, ByteFile& file, std::ostream& out,
-              std::ostream& err)
+ExitCode show(const Arguments& arguments, ByteFile& file, std::ostream& out, std::ostream& err)
 {
     std::vector<ReadOutcome> reads;
     bool anyFailed = false;
-    for (const std::string& name : names) {
+    for (const std::string& name : arguments.files) {
         reads.push_back(readState(file, name));
         if (reads.back().status != ReadOutcome::Status::Done) {
             anyFailed = true;
-            err << readOutcomeText(shownName(name), reads.back()) << '\n';
+            say(err, readOutcomeText(quotedName(name), reads.back(), Client::CommandLine));
         }
     }
-    if (json)
-        printJson(names, reads, out);
+    if (arguments.json)
+        printJson(arguments.files, reads, out);
     else
-        printTable(names, reads, out);
+        printTable(arguments.files, reads, out);
     return anyFailed ? ExitCode::FileRefused : ExitCode::Done;
 }
 
-ExitCode set(const std::string& name, const std::vector<std::string>& assignments, bool dryRun,
-             ByteFile& file, std::ostream& out, std::ostream& err)
+ExitCode set(const Arguments& arguments, ByteFile& file, std::ostream& out, std::ostream& err)
 {
+    const std::string& name = arguments.files.front();
     std::array<std::optional<std::string>, fieldCount> given;
-    for (const std::string& assignment : assignments) {
+    for (const std::string& assignment : arguments.assignments) {
         const std::size_t equals = assignment.find('=');
         if (equals == std::string::npos)
-            return usageError(err, "\"" + assignment + "\" is not NAME=VALUE.");
+            return usageMistake(err, "'" + shownName(assignment) + "' is not NAME=VALUE");
         const std::string key = assignment.substr(0, equals);
         const std::optional<std::size_t> field = fieldOfKey(key);
-        if (!field)
-            return usageError(err, "There is no value named \"" + key +
-                                       "\". The names are: " + keyList() + ".");
+        if (!field) {
+            return usageMistake(err, "there is no value named '" + shownName(key) +
+                                         "'; the names are: " + keyList());
+        }
         if (given[*field])
-            return usageError(err, std::string(fields[*field].key) + " is given twice.");
+            return usageMistake(err, "'" + std::string(fields[*field].key) + "' is given twice");
         given[*field] = assignment.substr(equals + 1);
     }
 
@@ -231,31 +321,38 @@ ExitCode set(const std::string& name, const std::vector<std::string>& assignment
             continue;
         const std::string& text = *given[i];
         if (!wholeNumber(text)) {
-            err << notANumberText(i, text) << '\n';
+            say(err, notANumberText(i, shownName(text)));
             return ExitCode::Usage;
         }
         std::string held = text;
         if (fields[i].meter) {
             LimitBox(held, meterLimit);
             if (held != text)
-                err << meterHeldText(i, text, held) << '\n';
+                say(err, meterHeldText(i, shownName(text), held));
         }
         writes[i] = textToByte(held);
         if (!writes[i]) {
-            err << valueRefusalText(i, text) << '\n';
+            say(err, valueRefusalText(i, shownName(text), Client::CommandLine));
             return ExitCode::Usage;
         }
     }
 
-    if (dryRun) {
-        const ReadOutcome read = readState(file, name);
+    if (arguments.dryRun) {
+        // Opened as the save opens it, so that it is refused where the save would be.
+        const ReadOutcome read = readStateAsSaveWould(file, name);
         if (read.status != ReadOutcome::Status::Done) {
-            err << readOutcomeText(shownName(name), read) << '\n';
+            SaveOutcome refused;
+            refused.status = read.status == ReadOutcome::Status::TooShort
+                                 ? SaveOutcome::Status::TooShort
+                                 : SaveOutcome::Status::NothingWritten;
+            refused.before.size = read.state.size;
+            refused.failure = read.failure;
+            say(err, saveOutcomeText(quotedName(name), refused, Client::CommandLine));
             return ExitCode::FileRefused;
         }
         for (const std::size_t i : focusOrder) {
             if (writes[i]) {
-                out << fieldName(fields[i]) << ": " << byteToText(read.state.bytes[i]) << " -> "
+                out << fields[i].key << ": " << byteToText(read.state.bytes[i]) << " -> "
                     << byteToText(*writes[i]) << '\n';
             }
         }
@@ -265,7 +362,7 @@ ExitCode set(const std::string& name, const std::vector<std::string>& assignment
     const SaveOutcome saved = saveState(file, name, [&](const StateSnapshot&) { return writes; });
     if (saved.status == SaveOutcome::Status::Done)
         return ExitCode::Done;
-    err << saveOutcomeText(shownName(name), saved, commandLineClauses()) << '\n';
+    say(err, saveOutcomeText(quotedName(name), saved, Client::CommandLine));
     // Once a write was tried, the state may hold part of it.
     const bool nothingWritten = saved.status == SaveOutcome::Status::NothingWritten ||
                                 saved.status == SaveOutcome::Status::TooShort;
@@ -277,46 +374,36 @@ ExitCode set(const std::string& name, const std::vector<std::string>& assignment
 ExitCode runCommandLine(const std::vector<std::string>& arguments, ByteFile& file,
                         std::ostream& out, std::ostream& err)
 {
-    CLI::App app{"Shows and sets the seventeen values of ZSNES save states of Zorvak, with the "
-                 "rules and promises of the Zorvak Save State Editor.",
-                 program};
-    app.set_version_flag("--version", std::string(program) + " " ZORVAK_VERSION);
-    app.require_subcommand(1);
-    app.footer("NAME is one of: " + keyList() +
-               " (in any letter case). VALUE is read as the editor's boxes read numbers (12, 7.5, "
-               "&H0C), and must be nothing but a number; life-energy and power are held within 0 "
-               "to 48.\n\nExit status: 0 done (also for --help, --version, a dry run and a held "
-               "value); 1 a file refused, nothing written (show: any of its files); 2 a usage "
-               "error or a refused value, nothing written; 3 a write tried and failed (the state "
-               "may hold part of it), or not confirmed by the read-back.");
-
-    std::vector<std::string> showNames;
-    bool json = false;
-    CLI::App* showCommand = app.add_subcommand("show", "Print the values of each state, side by "
-                                                       "side; a * marks the rows that differ");
-    showCommand->add_option("FILE", showNames, "The states")->required();
-    showCommand->add_flag("--json", json, "Print JSON: a list with an object for each state");
-
-    std::string setName;
-    std::vector<std::string> assignments;
-    bool dryRun = false;
-    CLI::App* setCommand = app.add_subcommand(
-        "set", "Write the named values into the state, in place, as the editor's Save does");
-    setCommand->add_option("FILE", setName, "The state")->required();
-    setCommand->add_option("NAME=VALUE", assignments, "The values to write")->required();
-    setCommand->add_flag("--dry-run", dryRun, "Print each value now and what would be written");
-
-    std::vector<const char*> argv{program};
-    for (const std::string& argument : arguments)
-        argv.push_back(argument.c_str());
-    try {
-        app.parse(static_cast<int>(argv.size()), argv.data());
-    } catch (const CLI::ParseError& error) {
-        return app.exit(error, out, err) == 0 ? ExitCode::Done : ExitCode::Usage;
+    const ArgumentsOrMistake read = readArguments(arguments);
+    if (read.mistake)
+        return usageMistake(err, *read.mistake);
+    const Arguments& given = read.arguments;
+    switch (given.action) {
+    case Arguments::Action::ShortUsage:
+        err << shortUsage << tryHelp;
+        return ExitCode::Usage;
+    case Arguments::Action::Help:
+        if (given.command == "show")
+            out << showHelp;
+        else if (given.command == "set")
+            out << setHelp << nameHelp() << valueHelp;
+        else
+            out << shortUsage << programHelp;
+        return ExitCode::Done;
+    case Arguments::Action::Version:
+        out << program << " " << ZORVAK_VERSION << '\n';
+        return ExitCode::Done;
+    case Arguments::Action::Show:
+        return show(given, file, out, err);
+    case Arguments::Action::Set:
+        return set(given, file, out, err);
     }
-    if (*showCommand)
-        return show(showNames, json, file, out, err);
-    return set(setName, assignments, dryRun, file, out, err);
+    return ExitCode::Usage;
+}
+
+std::string writeErrorText(const std::string& reason)
+{
+    return std::string(program) + ": write error: " + reason + "\n";
 }
 
 } // namespace zorvak

@@ -12,13 +12,18 @@ namespace zorvak {
 enum class ExitCode {
     Done = 0,         // done: help, version, a dry run and a held meter value included
     FileRefused = 1,  // a file refused, nothing written; show: any of its files failed
-    Usage = 2,        // a usage error, or a value refused: nothing was opened
+    Usage = 2,        // a usage mistake, or a value refused: nothing was opened
     NotConfirmed = 3, // a write tried and failed, or not confirmed by the read-back
+    OutputFailed = 4, // what it printed could not be written
 };
 
 // Runs `zorvak-state` with its arguments (the program's name left out), reaching every state
-// through `file`: values and JSON go to `out`, messages to `err`. Texts are UTF-8.
+// through `file`: values, JSON and help go to `out`, messages to `err`. Texts are UTF-8. The
+// caller writes both out, and decides from that whether the end is OutputFailed.
 ExitCode runCommandLine(const std::vector<std::string>& arguments, ByteFile& file,
                         std::ostream& out, std::ostream& err);
+
+// The message for a failed write of standard output: "zorvak-state: write error: " and why.
+std::string writeErrorText(const std::string& reason);
 
 } // namespace zorvak

@@ -1,5 +1,6 @@
 #include "WindowsConsole.h"
 
+#include "SystemText.h"
 #include "WideText.h"
 
 #ifndef NOMINMAX
@@ -28,28 +29,40 @@ std::string utf8(std::wstring_view utf16)
 
 } // namespace
 
-ConsoleOutput::ConsoleOutput(Stream stream)
-    : m_stream(stream)
+std::optional<std::string> writeConsole(ConsoleStream stream, const std::string& text)
 {
-}
-
-ConsoleOutput::~ConsoleOutput()
-{
-    const std::string text = m_text.str();
     if (text.empty())
-        return;
-    HANDLE handle = GetStdHandle(m_stream == Stream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+        return std::nullopt;
+    HANDLE handle =
+        GetStdHandle(stream == ConsoleStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
-        return;
+        return zorvak::systemText(ERROR_INVALID_HANDLE);
     DWORD mode = 0;
     const std::optional<std::u16string> utf16 = zorvak::toUtf16(text);
     if (GetConsoleMode(handle, &mode) && utf16) {
-        DWORD written = 0;
-        WriteConsoleW(handle, utf16->data(), static_cast<DWORD>(utf16->size()), &written, nullptr);
-        return;
+        std::size_t done = 0;
+        while (done < utf16->size()) {
+            DWORD written = 0;
+            const auto wanted =
+                static_cast<DWORD>(std::min<std::size_t>(utf16->size() - done, 8192));
+            if (!WriteConsoleW(handle, utf16->data() + done, wanted, &written, nullptr) ||
+                written == 0)
+                return zorvak::systemText(static_cast<long>(GetLastError()));
+            done += written;
+        }
+        return std::nullopt;
     }
-    DWORD written = 0;
-    WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        DWORD written = 0;
+        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1 << 20));
+        if (!WriteFile(handle, text.data() + done, wanted, &written, nullptr))
+            return zorvak::systemText(static_cast<long>(GetLastError()));
+        if (written == 0)
+            return zorvak::systemText(ERROR_WRITE_FAULT);
+        done += written;
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> expandWildcards(const std::vector<std::string>& arguments)

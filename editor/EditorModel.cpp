@@ -228,7 +228,7 @@ void EditorModel::SaveState(const std::string& fileName)
         m_stateJustRead = outcome.status == SaveOutcome::Status::Done;
         if (outcome.status != SaveOutcome::Status::Stopped) {
             if (!m_stateJustRead)
-                warn(saveOutcomeText(fileName, outcome, editorClauses()));
+                warn(saveOutcomeText(fileName, outcome));
             return;
         }
         // No, the default, writes nothing: the boxes keep the person's values, and the next

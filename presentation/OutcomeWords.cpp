@@ -9,46 +9,141 @@ namespace zorvak {
 
 namespace {
 
-// Each reason a file fails for, and what helps when it stops a load (or a read-back) and when
-// it stops a save.
+// What helps after a file error, as each client says it: when it stops a load (or a
+// read-back), and when it stops a save.
+struct Advice {
+    const char* reading = "";
+    const char* writing = "";
+};
+
+// Each reason a file fails for, its words, and what helps.
 struct ErrorRow {
     FileError error = FileError::None;
     const char* reason = "";
-    const char* readingAdvice = "";
-    const char* writingAdvice = "";
     const char* writingReason = nullptr; // where writing is refused for another reason
+    Advice editor;
+    Advice commandLine;
 };
 
-constexpr std::array<ErrorRow, 13> errorTable{{
-    {FileError::NotFound, "There is no file of that name",
-     "Check that it was not moved, renamed or deleted, and load it from where it is now.",
-     "It was moved, renamed or deleted since it was loaded: load it from where it is now, and "
-     "save again."},
-    {FileError::AccessDenied, "You do not have permission to read it",
-     "Check that you may read the file, or copy it to a folder of your own.",
-     "Make the file writable, or copy it to a folder of your own, and save again.",
-     "You do not have permission to write to it"},
-    {FileError::Folder, "It is a folder", "Choose a state file.", "Choose a state file."},
-    {FileError::NotRegularFile, "It is not a regular file", "Choose a state file.",
-     "Choose a state file."},
-    {FileError::InUse, "Another program is using the file",
-     "Close it, or wait until it has finished, and load it again.",
-     "Close it, or wait until it has finished, and save again."},
-    {FileError::EndOfFile, "The file ended before the byte that was to be read",
-     "Another program may be saving it: wait until it has finished, and load it again.",
-     "Another program may be saving it: wait until it has finished, and save again."},
-    {FileError::NoSpace, "The disk is full", "", "Make room on the disk, and save again."},
-    {FileError::ReadOnlyDisk, "It is on a disk that takes no changes", "",
-     "Copy it to a folder of your own, and save again."},
-    {FileError::NameNotValid, "The file name is not one the system takes",
-     "Choose the file again in the Open dialog.", "Choose the file again in the Open dialog."},
-    {FileError::DiskError, "The disk reported an error",
-     "Check the disk, or copy the state to another one and load it from there.",
-     "Check the disk, or copy the state to another one and load it from there."},
-    {FileError::NotWritten, "The byte could not be written", "", "Check the disk, and save again."},
-    {FileError::NotOpen, "The file is not open", "", ""},
-    {FileError::None, "No error was reported", "", ""},
+constexpr const char* chooseAStateFile = "Choose a state file.";
+constexpr const char* enterFolders =
+    "Check that you may enter each folder on its path, or copy the state to a folder of your own.";
+
+constexpr std::array<ErrorRow, 17> errorTable{{
+    {FileError::NotFound,
+     "There is no file of that name",
+     nullptr,
+     {"Check that it was not moved, renamed or deleted, and load it from where it is now.",
+      "It was moved, renamed or deleted since it was loaded: load it from where it is now, and "
+      "save again."},
+     {"", ""}},
+    {FileError::AccessDenied,
+     "You do not have permission to read it",
+     "You do not have permission to read and write it",
+     {"Check that you may read the file, or copy it to a folder of your own.",
+      "Make the file readable and writable, or copy it to a folder of your own, and save again."},
+     {"Check that you may read the file, or copy it to a folder of your own.",
+      "Make the file readable and writable, or copy it to a folder of your own."}},
+    {FileError::ReadingDenied,
+     "You do not have permission to read it",
+     nullptr,
+     {"Check that you may read the file, or copy it to a folder of your own.",
+      "Make the file readable, or copy it to a folder of your own, and save again."},
+     {"Check that you may read the file, or copy it to a folder of your own.",
+      "Make the file readable, or copy it to a folder of your own."}},
+    {FileError::WritingDenied,
+     "You do not have permission to write to it",
+     nullptr,
+     {"", "Make the file writable, or copy it to a folder of your own, and save again."},
+     {"", "Make the file writable, or copy it to a folder of your own."}},
+    {FileError::FolderDenied,
+     "You do not have permission to enter a folder on its path",
+     nullptr,
+     {enterFolders, enterFolders},
+     {enterFolders, enterFolders}},
+    {FileError::Folder,
+     "It is a folder",
+     nullptr,
+     {chooseAStateFile, chooseAStateFile},
+     {chooseAStateFile, chooseAStateFile}},
+    {FileError::NotRegularFile,
+     "It is not a regular file",
+     nullptr,
+     {chooseAStateFile, chooseAStateFile},
+     {chooseAStateFile, chooseAStateFile}},
+    {FileError::InUse,
+     "Another program is using the file",
+     nullptr,
+     {"Close it, or wait until it has finished, and load it again.",
+      "Close it, or wait until it has finished, and save again."},
+     {"Close it, or wait until it has finished, and run the command again.",
+      "Close it, or wait until it has finished, and run the command again."}},
+    {FileError::EndOfFile,
+     "The file ended before the byte that was to be read",
+     nullptr,
+     {"Another program may be saving it: wait until it has finished, and load it again.",
+      "Another program may be saving it: wait until it has finished, and save again."},
+     {"Another program may be saving it: wait until it has finished, and run the command again.",
+      "Another program may be saving it: wait until it has finished, and run the command "
+      "again."}},
+    {FileError::NoSpace,
+     "The disk is full",
+     nullptr,
+     {"", "Make room on the disk, and save again."},
+     {"", "Make room on the disk, and run the command again."}},
+    {FileError::ReadOnlyDisk,
+     "It is on a disk that takes no changes",
+     nullptr,
+     {"", "Copy it to a folder of your own, and save again."},
+     {"", "Copy it to a folder of your own, and set the values there."}},
+    {FileError::NameNotValid,
+     "The file name is not one the system takes",
+     nullptr,
+     {"Choose the file again in the Open dialog.", "Choose the file again in the Open dialog."},
+     {"Choose a shorter name, or one without characters the system refuses.",
+      "Choose a shorter name, or one without characters the system refuses."}},
+    {FileError::DiskError,
+     "The disk reported an error",
+     nullptr,
+     {"Check the disk, or copy the state to another one and load it from there.",
+      "Check the disk, or copy the state to another one and load it from there."},
+     {"Check the disk, or copy the state to another one.",
+      "Check the disk, or copy the state to another one."}},
+    {FileError::NotWritten,
+     "The byte could not be written",
+     nullptr,
+     {"", "Check the disk, and save again."},
+     {"", "Check the disk, and run the command again."}},
+    {FileError::NotOpen, "The file is not open", nullptr, {"", ""}, {"", ""}},
+    {FileError::None, "No error was reported", nullptr, {"", ""}, {"", ""}},
+    // The system's own words say why, where it has some.
+    {FileError::Other,
+     "The system reported an error it did not describe",
+     nullptr,
+     {"", ""},
+     {"", ""}},
 }};
+
+// Where the editor's words speak of its boxes, the command line's speak of the command.
+struct ClientClauses {
+    // After a save whose values are not confirmed: what became of them, and what writes them.
+    const char* valuesKept;
+    // After a save that met a state of another size, once the step that helps is said.
+    const char* valuesStay;
+    char quote; // around a value, or a name, in a sentence
+};
+
+constexpr ClientClauses editorClauses{
+    "Your values are still in the boxes: save again to write them.",
+    "Your values are still in the boxes.",
+    '"',
+};
+constexpr ClientClauses commandLineClauses{"Run the command again to write them.", "", '\''};
+
+const ClientClauses& clausesOf(Client client)
+{
+    return client == Client::Editor ? editorClauses : commandLineClauses;
+}
 
 // How a message about an outcome is put together: its heading, why, what became of the
 // values, and the step that helps.
@@ -118,12 +213,15 @@ std::string tooShortReason(std::uint64_t bytes)
 
 const char* const chooseAState = "Choose a state that the emulator saved (.zst, .zs1 to .zs9)";
 
-std::string headingOf(Heading heading, const std::string& name)
+std::string headingOf(Heading heading, const std::string& name, Client client)
 {
     switch (heading) {
     case Heading::Read:
         return "Cannot read file " + name + ":\n";
     case Heading::ReadBack:
+        // The command line says first what it did: it wrote the values.
+        if (client == Client::CommandLine)
+            return "The values were written into " + name + ", but could not be read back:\n";
         return "Cannot read back file " + name + ":\n";
     case Heading::Write:
         break;
@@ -138,12 +236,18 @@ struct Facts {
 };
 
 // "Heading:\nWhy. What became of the values. What helps."
-std::string compose(const std::string& name, Heading heading, Why why, const char* sentence,
-                    const char* consequence, Then then, const Facts& facts,
-                    const ClientClauses* clauses)
+std::string compose(const std::string& name, const OutcomeRow& row, const Facts& facts,
+                    Client client)
 {
-    std::string text = headingOf(heading, name);
-    switch (why) {
+    const ClientClauses& clauses = clausesOf(client);
+    const char* consequence = row.consequence;
+    Then then = row.then;
+    if (client == Client::CommandLine && row.heading == Heading::ReadBack) {
+        consequence = nullptr; // the heading says it
+        then = Then::CheckState;
+    }
+    std::string text = headingOf(row.heading, name, client);
+    switch (row.why) {
     case Why::FileError:
         text += facts.fileError.reason;
         break;
@@ -151,12 +255,13 @@ std::string compose(const std::string& name, Heading heading, Why why, const cha
         text += tooShortReason(facts.size);
         break;
     case Why::Fixed:
-        text += sentence;
+        text += row.sentence;
         break;
     case Why::Fields: {
-        const std::string pattern = sentence;
+        const std::string pattern = row.sentence;
         const std::size_t mark = pattern.find('%');
-        text += pattern.substr(0, mark) + fieldList(facts.fields) + pattern.substr(mark + 1);
+        text +=
+            pattern.substr(0, mark) + fieldList(facts.fields, client) + pattern.substr(mark + 1);
         break;
     }
     }
@@ -177,14 +282,14 @@ std::string compose(const std::string& name, Heading heading, Why why, const cha
         add(std::string(chooseAState) + ".");
         break;
     case Then::ChooseOrWait:
-        add(std::string(chooseAState) +
-            ", or wait until the emulator has finished saving, and save again.");
+        add(std::string(chooseAState) + ", or wait until the emulator has finished saving, and " +
+            (client == Client::Editor ? "save again." : "run the command again."));
         break;
     case Then::ValuesKept:
-        add(clauses->valuesKept);
+        add(clauses.valuesKept);
         break;
     case Then::ValuesStay:
-        add(clauses->valuesStay);
+        add(clauses.valuesStay);
         break;
     case Then::CheckState:
         add("Check the state in the emulator.");
@@ -193,16 +298,17 @@ std::string compose(const std::string& name, Heading heading, Why why, const cha
     return text;
 }
 
-// Keeps a quoted text short enough for a message, cutting only between UTF-8 characters.
-std::string quoted(const std::string& text)
+// A text quoted in a sentence, short enough for a message, cut only between UTF-8 characters.
+std::string quoted(const std::string& text, Client client)
 {
+    const char quote = clausesOf(client).quote;
     constexpr std::size_t longest = 40;
     if (text.size() <= longest)
-        return '"' + text + '"';
+        return quote + text + quote;
     std::size_t cut = longest;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
         --cut;
-    return '"' + text.substr(0, cut) + "...\"";
+    return quote + text.substr(0, cut) + "..." + quote;
 }
 
 std::size_t focusRank(std::size_t field)
@@ -213,41 +319,44 @@ std::size_t focusRank(std::size_t field)
 
 } // namespace
 
-const ClientClauses& editorClauses()
-{
-    static const ClientClauses clauses{
-        "Your values are still in the boxes: save again to write them.",
-        "Your values are still in the boxes.",
-    };
-    return clauses;
-}
-
-FileErrorWords wordsFor(FileError error, long systemError, FileUse use)
+FileErrorWords wordsFor(const FileFailure& failure, FileUse use, Client client)
 {
     for (const ErrorRow& row : errorTable) {
-        if (row.error != error)
+        if (row.error != failure.error)
             continue;
-        if (use == FileUse::Reading)
-            return {row.reason, row.readingAdvice};
-        return {row.writingReason ? row.writingReason : row.reason, row.writingAdvice};
+        const Advice& advice = client == Client::Editor ? row.editor : row.commandLine;
+        std::string reason =
+            use == FileUse::Writing && row.writingReason ? row.writingReason : row.reason;
+        if (failure.error == FileError::Other && !failure.systemText.empty())
+            reason = failure.systemText;
+        return {reason, use == FileUse::Reading ? advice.reading : advice.writing};
     }
-    return {"The system reported error " + std::to_string(systemError), ""};
+    return {failure.systemText.empty() ? "The system reported an error it did not describe"
+                                       : failure.systemText,
+            ""};
 }
 
-std::string fieldList(std::vector<std::size_t> fields)
+std::string fieldNameFor(std::size_t field, Client client)
 {
-    std::sort(fields.begin(), fields.end(),
+    if (client == Client::CommandLine)
+        return std::string(fields[field].key);
+    return std::string(fieldName(fields[field]));
+}
+
+std::string fieldList(std::vector<std::size_t> list, Client client)
+{
+    std::sort(list.begin(), list.end(),
               [](std::size_t a, std::size_t b) { return focusRank(a) < focusRank(b); });
     std::string names;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
         if (i > 0)
-            names += i + 1 == fields.size() ? " and " : ", ";
-        names += fieldName(zorvak::fields[fields[i]]);
+            names += i + 1 == list.size() ? " and " : ", ";
+        names += fieldNameFor(list[i], client);
     }
     return names;
 }
 
-std::string readOutcomeText(const std::string& name, const ReadOutcome& outcome)
+std::string readOutcomeText(const std::string& name, const ReadOutcome& outcome, Client client)
 {
     Facts facts;
     facts.size = outcome.state.size;
@@ -255,19 +364,20 @@ std::string readOutcomeText(const std::string& name, const ReadOutcome& outcome)
     case ReadOutcome::Status::Done:
         return {};
     case ReadOutcome::Status::TooShort:
-        return compose(name, Heading::Read, Why::TooShort, nullptr, nullptr, Then::ChooseAState,
-                       facts, nullptr);
+        return compose(
+            name,
+            {Save::TooShort, Heading::Read, Why::TooShort, nullptr, nullptr, Then::ChooseAState},
+            facts, client);
     case ReadOutcome::Status::Failed:
         break;
     }
-    facts.fileError =
-        wordsFor(outcome.failure.error, outcome.failure.systemError, FileUse::Reading);
-    return compose(name, Heading::Read, Why::FileError, nullptr, nullptr, Then::Advice, facts,
-                   nullptr);
+    facts.fileError = wordsFor(outcome.failure, FileUse::Reading, client);
+    return compose(
+        name, {Save::NothingWritten, Heading::Read, Why::FileError, nullptr, nullptr, Then::Advice},
+        facts, client);
 }
 
-std::string saveOutcomeText(const std::string& name, const SaveOutcome& outcome,
-                            const ClientClauses& clauses)
+std::string saveOutcomeText(const std::string& name, const SaveOutcome& outcome, Client client)
 {
     const auto row = std::find_if(saveTable.begin(), saveTable.end(),
                                   [&](const OutcomeRow& r) { return r.status == outcome.status; });
@@ -275,30 +385,30 @@ std::string saveOutcomeText(const std::string& name, const SaveOutcome& outcome,
         return {}; // Done, or Stopped
     Facts facts;
     const FileUse use = row->heading == Heading::ReadBack ? FileUse::Reading : FileUse::Writing;
-    facts.fileError = wordsFor(outcome.failure.error, outcome.failure.systemError, use);
+    facts.fileError = wordsFor(outcome.failure, use, client);
     facts.size = outcome.before.size;
     facts.fields = outcome.changed;
-    return compose(name, row->heading, row->why, row->sentence, row->consequence, row->then, facts,
-                   &clauses);
+    return compose(name, *row, facts, client);
 }
 
-std::string valueRefusalText(std::size_t field, const std::string& text)
+std::string valueRefusalText(std::size_t field, const std::string& text, Client client)
 {
-    return std::string(fieldName(fields[field])) + ": " + quoted(text) +
+    return fieldNameFor(field, client) + ": " + quoted(text, client) +
            " is not a value from 0 to 255. " + nothingSaved;
 }
 
 std::string notANumberText(std::size_t field, const std::string& text)
 {
-    return std::string(fieldName(fields[field])) + ": " + quoted(text) +
+    return fieldNameFor(field, Client::CommandLine) + ": " + quoted(text, Client::CommandLine) +
            " is not a number: give a whole number from 0 to 255, such as 12 or &H0C. " +
            nothingSaved;
 }
 
 std::string meterHeldText(std::size_t field, const std::string& text, const std::string& held)
 {
-    return std::string(fieldName(fields[field])) + ": " + quoted(text) + " is held at " + held +
-           ", as the editor holds it within 0 to " + std::to_string(meterLimit) + ".";
+    return fieldNameFor(field, Client::CommandLine) + ": " + quoted(text, Client::CommandLine) +
+           " is held at " + held + ", as the editor holds it within 0 to " +
+           std::to_string(meterLimit) + ".";
 }
 
 std::string stillWritesText(const std::string& name)
@@ -312,9 +422,8 @@ std::string conflictQuestionText(const std::vector<Conflict>& conflicts)
     for (const std::size_t field : focusOrder) {
         for (const Conflict& conflict : conflicts) {
             if (conflict.field == field) {
-                text += std::string(fieldName(fields[field])) + ": " +
-                        std::to_string(conflict.boxByte) + " in the box, " +
-                        std::to_string(conflict.stateByte) + " in the state.\n";
+                text += fieldNameFor(field) + ": " + std::to_string(conflict.boxByte) +
+                        " in the box, " + std::to_string(conflict.stateByte) + " in the state.\n";
             }
         }
     }

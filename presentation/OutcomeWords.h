@@ -10,49 +10,48 @@
 
 namespace zorvak {
 
-// Where a client's words differ from another's: the editor's messages speak of its boxes, the
-// command line's of its command.
-struct ClientClauses {
-    // After a save whose values are not confirmed: what became of them, and what writes them.
-    std::string valuesKept;
-    // After a save that met a state of another size, once the step that helps is said.
-    std::string valuesStay;
-};
-
-// The editor's clauses: "Your values are still in the boxes: save again to write them."
-const ClientClauses& editorClauses();
+// Who speaks: the editor's window, whose words speak of its boxes, its Open dialog, loading and
+// saving again, and name fields by their captions in double quotes; or zorvak-state, whose words
+// speak of its command, and name fields by the names it takes, in single quotes.
+enum class Client { Editor, CommandLine };
 
 // What the person was doing with the file when it failed.
 enum class FileUse { Reading, Writing };
 
 // A file error in the person's words: why (a sentence without its full stop), and the step that
-// helps (a whole sentence; empty where there is nothing to do). Only an error the editor has
-// no words for shows the system's own number.
+// helps (a whole sentence; empty where there is nothing to do). Where the file class had no
+// reason of its own, the system's words say why.
 struct FileErrorWords {
     std::string reason;
     std::string advice;
 };
-FileErrorWords wordsFor(FileError error, long systemError, FileUse use);
+FileErrorWords wordsFor(const FileFailure& failure, FileUse use, Client client = Client::Editor);
+
+// A field named in a sentence: its caption without a colon ("Sec."), or its name for scripts
+// ("seconds").
+std::string fieldNameFor(std::size_t field, Client client = Client::Editor);
 
 // Fields named in a sentence, in the focus order of the window whatever the order given:
 // "Lives", "Lives and Minutes", "Lives, Minutes and Sec.".
-std::string fieldList(std::vector<std::size_t> fields);
+std::string fieldList(std::vector<std::size_t> fields, Client client = Client::Editor);
 
 // Why a load of the state named `name` did not show it; empty when it did.
-std::string readOutcomeText(const std::string& name, const ReadOutcome& outcome);
+std::string readOutcomeText(const std::string& name, const ReadOutcome& outcome,
+                            Client client = Client::Editor);
 
 // What became of a save into the state named `name`, when it is not Done; empty for Done, and
 // for Stopped, whose question the client asks.
 std::string saveOutcomeText(const std::string& name, const SaveOutcome& outcome,
-                            const ClientClauses& clauses);
+                            Client client = Client::Editor);
 
 // A value that is not a byte, refused before any file is opened: the field and the text.
-std::string valueRefusalText(std::size_t field, const std::string& text);
+std::string valueRefusalText(std::size_t field, const std::string& text,
+                             Client client = Client::Editor);
 
 // A value given on a command line that is not a number, or has anything after its number.
 std::string notANumberText(std::size_t field, const std::string& text);
 
-// A meter's value held within 0 to 48, as a box holds it.
+// A meter's value given on a command line, held within 0 to 48 as a box holds it.
 std::string meterHeldText(std::size_t field, const std::string& text, const std::string& held);
 
 // After a load failed: which file Save still writes.

@@ -21,13 +21,16 @@ struct FileIdentity {
 // and close. Tests put a failing double in its place.
 class ByteFile {
 public:
-    enum class Access { Read, ReadWrite };
+    // Read and ReadWrite as below. ReadWriteShared opens as a save would, for reading and
+    // writing, to learn whether a save could, but lets other programs do anything meanwhile.
+    enum class Access { Read, ReadWrite, ReadWriteShared };
 
     virtual ~ByteFile() = default;
 
     // Opens an existing regular file; never creates one, and never waits on a device or pipe.
     // Read lets other programs go on writing, renaming or deleting the file meanwhile;
-    // ReadWrite lets them only read it, where the system can refuse them.
+    // ReadWrite lets them only read it, where the system can refuse them. Where the system
+    // refuses a permission, the reason says which: reading, writing, or a folder on the path.
     virtual bool open(const std::string& path, Access access) = 0;
     // The file's length when it was opened.
     virtual bool size(std::uint64_t& bytes) = 0;
@@ -47,6 +50,9 @@ public:
     virtual FileError error() const = 0;
     // The system's number for that failure (errno, or Windows's error code), or 0.
     virtual long systemError() const = 0;
+    // The system's own words for that failure, without a full stop or line break; empty where
+    // it has none (no number).
+    virtual std::string systemText() const = 0;
 };
 
 // Closes a file on the paths that do not close it themselves.

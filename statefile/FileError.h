@@ -2,13 +2,17 @@
 
 namespace zorvak {
 
-// Why a file could not be used, as each system's file class reports it. The editor words each
-// reason itself, and says what helps, so that no message carries the system's own text (which
-// Windows translates into the person's language).
+// Why a file could not be used, as each system's file class reports it. The clients word each
+// reason themselves, and say what helps. Where no reason here fits (Other), the file class
+// keeps the system's own words for its error, which a person reads better than a number, even
+// where Windows gives them in the person's language.
 enum class FileError {
     None,
     NotFound,       // no file of that name, or no folder on its path
-    AccessDenied,   // no permission to open it as asked
+    AccessDenied,   // no permission to open it as asked, and it is not known which is missing
+    ReadingDenied,  // no permission to read it
+    WritingDenied,  // no permission to write to it
+    FolderDenied,   // no permission to enter a folder on its path
     Folder,         // a folder, not a file
     NotRegularFile, // a device, a pipe or a socket
     InUse,          // another program holds the file, or a part of it
@@ -19,7 +23,7 @@ enum class FileError {
     DiskError,      // the disk reported an error as it was read or written
     NotWritten,     // a write wrote nothing
     NotOpen,        // no file is open
-    Other,          // anything else: the system's error number tells which
+    Other,          // anything else: the system's words and number tell which
 };
 
 } // namespace zorvak

@@ -9,7 +9,7 @@ namespace {
 
 FileFailure failureOf(const ByteFile& file)
 {
-    return {file.error(), file.systemError()};
+    return {file.error(), file.systemError(), file.systemText()};
 }
 
 // The span of the state that holds every field: from the lowest offset to the highest.
@@ -154,9 +154,7 @@ Status confirm(ByteFile& file, const std::string& path, const SpanBytes& before,
     return Status::OthersMoved;
 }
 
-} // namespace
-
-ReadOutcome readState(ByteFile& file, const std::string& path)
+ReadOutcome readWith(ByteFile& file, const std::string& path, ByteFile::Access access)
 {
     using ReadStatus = ReadOutcome::Status;
     ReadOutcome outcome;
@@ -166,7 +164,7 @@ ReadOutcome readState(ByteFile& file, const std::string& path)
         outcome.failure = failureOf(file);
         return outcome;
     };
-    if (!file.open(path, ByteFile::Access::Read))
+    if (!file.open(path, access))
         return failed();
     if (!file.size(outcome.state.size))
         return failed();
@@ -177,6 +175,18 @@ ReadOutcome readState(ByteFile& file, const std::string& path)
     if (!readFields(file, outcome.state.bytes) || !file.close())
         return failed();
     return outcome;
+}
+
+} // namespace
+
+ReadOutcome readState(ByteFile& file, const std::string& path)
+{
+    return readWith(file, path, ByteFile::Access::Read);
+}
+
+ReadOutcome readStateAsSaveWould(ByteFile& file, const std::string& path)
+{
+    return readWith(file, path, ByteFile::Access::ReadWriteShared);
 }
 
 SaveOutcome saveState(ByteFile& file, const std::string& path, const SavePlan& plan)

@@ -29,6 +29,7 @@ struct StateSnapshot {
 struct FileFailure {
     FileError error = FileError::None;
     long systemError = 0;
+    std::string systemText; // the system's own words for it, where it has some
 };
 
 struct ReadOutcome {
@@ -46,6 +47,11 @@ struct ReadOutcome {
 // Reads the seventeen fields of the state at `path`, with one read of the span that holds
 // them. It is only read.
 ReadOutcome readState(ByteFile& file, const std::string& path);
+
+// The same, through an open as a save's would be, for reading and writing, that lets other
+// programs do anything meanwhile: where a save would refuse the state before writing, this
+// refuses it too, and it holds the state no longer than a read does. It is only read.
+ReadOutcome readStateAsSaveWould(ByteFile& file, const std::string& path);
 
 struct SaveOutcome {
     enum class Status {

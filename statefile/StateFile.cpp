@@ -1,11 +1,18 @@
 #include "StateFile.h"
 
+#include "SystemText.h"
+
 namespace zorvak {
 
 StateFile::~StateFile()
 {
     if (isOpen())
         close();
+}
+
+std::string StateFile::systemText() const
+{
+    return zorvak::systemText(m_systemError);
 }
 
 bool StateFile::fail(FileError error, long systemError)

@@ -23,6 +23,7 @@ public:
     bool isOpen() const override;
     FileError error() const override { return m_error; }
     long systemError() const override { return m_systemError; }
+    std::string systemText() const override;
 
 private:
     bool fail(FileError error, long systemError = 0);

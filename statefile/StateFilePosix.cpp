@@ -46,6 +46,41 @@ bool fileStatus(int fd, FileStatus& status)
     return true;
 }
 
+int openWithoutWaiting(const std::string& path, int mode)
+{
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Which permission refused an open of `path` with EACCES: the file's own, for reading or for
+// writing, or a folder on its path that this process may not enter. Another open of the same
+// name tells; none of them changes the file.
+FileError deniedRight(const std::string& path, ByteFile::Access access)
+{
+    const auto opens = [&](int mode) {
+        const int fd = openWithoutWaiting(path, mode);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        return true;
+    };
+    if (access != ByteFile::Access::Read) {
+        if (opens(O_RDONLY))
+            return FileError::WritingDenied;
+        if (opens(O_WRONLY))
+            return FileError::ReadingDenied;
+    }
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    if (::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) != 0 && errno == EACCES)
+        return FileError::FolderDenied;
+    return access == ByteFile::Access::Read ? FileError::ReadingDenied : FileError::AccessDenied;
+}
+
 } // namespace
 
 bool StateFile::failWithSystemError()
@@ -60,6 +95,9 @@ bool StateFile::failWithSystemError()
         return fail(FileError::AccessDenied, code);
     case EISDIR:
         return fail(FileError::Folder, code);
+    case ENXIO:  // a socket, or a FIFO with no one at its other end
+    case ENODEV: // a device with no driver
+        return fail(FileError::NotRegularFile, code);
     case EBUSY:   // a device holds it
     case ETXTBSY: // a running program is this file
         return fail(FileError::InUse, code);
@@ -88,11 +126,11 @@ bool StateFile::open(const std::string& path, Access access)
     if (isOpen())
         close();
     // O_NONBLOCK keeps the open of a FIFO or device from waiting; only regular files are kept.
+    // POSIX shares every file with everyone: ReadWriteShared is ReadWrite.
     const int mode = access == Access::Read ? O_RDONLY : O_RDWR;
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = openWithoutWaiting(path, mode);
+    if (fd < 0 && errno == EACCES)
+        return fail(deniedRight(path, access), EACCES);
     if (fd < 0)
         return failWithSystemError();
 

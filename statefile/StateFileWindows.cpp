@@ -74,6 +74,21 @@ std::wstring systemName(const std::wstring& path)
     return L"\\\\?\\" + full;
 }
 
+// Which right refused an open of `name`: Windows says only "access denied". Where an open for
+// reading alone succeeds, writing is what is missing.
+FileError deniedRight(const std::wstring& name, ByteFile::Access access)
+{
+    if (access == ByteFile::Access::Read)
+        return FileError::ReadingDenied;
+    HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return FileError::ReadingDenied;
+    CloseHandle(handle);
+    return FileError::WritingDenied;
+}
+
 bool isFolder(const std::wstring& name)
 {
     const DWORD attributes = GetFileAttributesW(name.c_str());
@@ -127,11 +142,12 @@ bool StateFile::open(const std::string& path, Access access)
     if (name.rfind(L"\\\\.\\", 0) == 0)
         return fail(FileError::NotRegularFile); // the device namespace
     // A save lets others read while it writes, but lets no other program write, rename or
-    // delete it meanwhile. A read stands in the way of nothing the emulator does.
+    // delete it meanwhile. A read, or an open that only learns whether a save could open it,
+    // stands in the way of nothing the emulator does.
     const DWORD rights = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-    const DWORD sharing = access == Access::Read
-                              ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE
-                              : FILE_SHARE_READ;
+    const DWORD sharing = access == Access::ReadWrite
+                              ? FILE_SHARE_READ
+                              : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     HANDLE handle = CreateFileW(name.c_str(), rights, sharing, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -139,6 +155,8 @@ bool StateFile::open(const std::string& path, Access access)
         // Without backup semantics a folder cannot be opened, and Windows says "access denied".
         if (error == ERROR_ACCESS_DENIED && isFolder(name))
             return fail(FileError::Folder, static_cast<long>(error));
+        if (error == ERROR_ACCESS_DENIED)
+            return fail(deniedRight(name, access), static_cast<long>(error));
         return fail(errorOf(error), static_cast<long>(error));
     }
     LARGE_INTEGER length{};

@@ -9,10 +9,17 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 using zorvak::ExitCode;
 using Step = FailingByteFile::Step;
@@ -60,6 +67,22 @@ std::vector<std::string> wordsOf(const std::string& line)
     return words;
 }
 
+// Runs in `folder` for as long as it lives.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const fs::path& folder)
+        : m_before(fs::current_path())
+    {
+        fs::current_path(folder);
+    }
+    ~WorkingFolder() { fs::current_path(m_before); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    fs::path m_before;
+};
+
 std::vector<std::string> linesOf(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -72,18 +95,19 @@ std::vector<std::string> linesOf(const std::string& text)
 } // namespace
 
 TEST_CASE_FIXTURE(CommandLineFixture,
-                  "show prints each value in the focus order, one column a file")
+                  "show prints each value in the focus order, one column a file, by its name")
 {
     CHECK(run({"show", name(first)}) == ExitCode::Done);
     const std::vector<std::string> lines = linesOf(out.str());
     REQUIRE(lines.size() == 18);
-    CHECK(lines[1] == "  Remote Ammo #1  0"); // the sample's bytes, in the window's order
-    CHECK(lines[5] == "  Remote Ammo #5  255");
-    CHECK(lines[13] == "  Lives:          5");
-    CHECK(lines[14] == "  Minutes:        59");
-    CHECK(lines[15] == "  Sec.:           3");
-    CHECK(lines[16] == "  Life Energy:    48");
-    CHECK(lines[17] == "  Power:          30");
+    // The sample's bytes, in the window's order, each row named as set takes it.
+    CHECK(lines[1] == "  remote-ammo-1  0");
+    CHECK(lines[5] == "  remote-ammo-5  255");
+    CHECK(lines[13] == "  lives          5");
+    CHECK(lines[14] == "  minutes        59");
+    CHECK(lines[15] == "  seconds        3");
+    CHECK(lines[16] == "  life-energy    48");
+    CHECK(lines[17] == "  power          30");
     CHECK(lines[0].ends_with(name(first)));
     CHECK(err.str().empty());
 }
@@ -95,16 +119,31 @@ TEST_CASE_FIXTURE(CommandLineFixture, "show of three states marks what differs, 
     const std::vector<std::string> lines = linesOf(out.str());
     REQUIRE(lines.size() == 18);
     CHECK(wordsOf(lines[0]) == std::vector<std::string>{name(first), name(second), name(tooShort)});
-    CHECK(wordsOf(lines[1]) == std::vector<std::string>{"Remote", "Ammo", "#1", "0", "0", "-"});
-    CHECK(wordsOf(lines[13]) == std::vector<std::string>{"*", "Lives:", "5", "9", "-"});
-    CHECK(wordsOf(lines[17]) == std::vector<std::string>{"*", "Power:", "30", "44", "-"});
+    CHECK(wordsOf(lines[1]) == std::vector<std::string>{"remote-ammo-1", "0", "0", "-"});
+    CHECK(wordsOf(lines[13]) == std::vector<std::string>{"*", "lives", "5", "9", "-"});
+    CHECK(wordsOf(lines[17]) == std::vector<std::string>{"*", "power", "30", "44", "-"});
     // The columns line up under their names.
     CHECK(lines[13].find(" 9 ") == lines[0].find(name(second)) - 1);
     // The failing state's message, and nothing else, on standard error.
-    CHECK(err.str() == "Cannot read file " + name(tooShort) +
-                           ":\nIt is only 100 bytes long, and a Zorvak save state holds at least "
-                           "6998 bytes. Choose a state that the emulator saved (.zst, .zs1 to "
-                           ".zs9).\n");
+    CHECK(err.str() == "zorvak-state: Cannot read file '" + name(tooShort) +
+                           "':\nIt is only 100 bytes long, and a Zorvak save state holds at "
+                           "least 6998 bytes. Choose a state that the emulator saved (.zst, .zs1 "
+                           "to .zs9).\n");
+}
+
+TEST_CASE_FIXTURE(CommandLineFixture, "columns are counted in the cells a terminal draws")
+{
+    // Four katakana, each two cells wide: the name takes the folder's length, 8 and 4.
+    const fs::path wide = folder / std::u8string(u8"\u30BE\u30EB\u30D0\u30AF.zst");
+    writeWholeFile(wide, original);
+    const std::size_t cells = name(folder.path()).size() + 1 + 8 + 4;
+
+    CHECK(run({"show", name(wide), name(second)}) == ExitCode::Done);
+
+    const std::vector<std::string> lines = linesOf(out.str());
+    REQUIRE(lines.size() == 18);
+    CHECK(lines[0] == std::string(17, ' ') + name(wide) + "  " + name(second));
+    CHECK(lines[1] == "  remote-ammo-1  0" + std::string(cells - 1, ' ') + "  0");
 }
 
 TEST_CASE_FIXTURE(CommandLineFixture,
@@ -124,8 +163,10 @@ TEST_CASE_FIXTURE(CommandLineFixture,
     CHECK(states[0]["values"]["seconds"] == 3);
     CHECK(states[1]["file"] == missing);
     CHECK(states[1]["error"]["reason"] == "not-found");
-    CHECK(states[1]["error"]["message"].get<std::string>().rfind("Cannot read file", 0) == 0);
+    CHECK(states[1]["error"]["message"] ==
+          "Cannot read file '" + missing + "':\nThere is no file of that name.");
     CHECK(states[1].count("values") == 0);
+    CHECK(states[1]["error"].count("system-error") == 0);
 }
 
 TEST_CASE_FIXTURE(CommandLineFixture, "show --json is valid for a name that is not UTF-8")
@@ -144,6 +185,40 @@ TEST_CASE_FIXTURE(CommandLineFixture, "show --json is valid for a name that is n
     CHECK(shown.ends_with(".zst"));
     CHECK(states[0]["error"]["message"].get<std::string>().find("slot") != std::string::npos);
 }
+
+#ifndef _WIN32
+TEST_CASE_FIXTURE(CommandLineFixture, "the system's own words say why, where no reason fits")
+{
+    // A loop of links: the system's reason, in words and, for scripts, its number.
+    const fs::path loop = folder / "loop.zst";
+    fs::create_symlink(folder / "back.zst", loop);
+    fs::create_symlink(loop, folder / "back.zst");
+    // A socket is not a state, like a FIFO or a device.
+    const fs::path socketPath = folder / "socket.zst";
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    REQUIRE(socket >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    REQUIRE(name(socketPath).size() < sizeof address.sun_path);
+    std::copy_n(name(socketPath).c_str(), name(socketPath).size() + 1, address.sun_path);
+    REQUIRE(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+
+    CHECK(run({"show", "--json", name(loop), name(socketPath)}) == ExitCode::FileRefused);
+    ::close(socket);
+
+    const nlohmann::json states = nlohmann::json::parse(out.str());
+    REQUIRE(states.size() == 2);
+    CHECK(states[0]["error"]["reason"] == "other");
+    CHECK(states[0]["error"]["system-error"] == ELOOP);
+    CHECK(states[0]["error"]["message"] ==
+          "Cannot read file '" + name(loop) + "':\nToo many levels of symbolic links.");
+    CHECK(states[1]["error"]["reason"] == "not-regular-file");
+    CHECK(states[1]["error"]["message"] == "Cannot read file '" + name(socketPath) +
+                                               "':\nIt is not a regular file. Choose a state "
+                                               "file.");
+    CHECK(err.str().find("Too many levels of symbolic links.") != std::string::npos);
+}
+#endif
 
 TEST_CASE_FIXTURE(CommandLineFixture, "set writes the named values, and no other byte")
 {
@@ -166,98 +241,178 @@ TEST_CASE_FIXTURE(CommandLineFixture, "a meter value is held within 0 to 48, and
 
     CHECK(fieldBytesOf(readWholeFile(first))[13] == 48);
     CHECK(fieldBytesOf(readWholeFile(first))[12] == 0);
-    CHECK(err.str() == "Life Energy: \"-3\" is held at 0, as the editor holds it within 0 to 48.\n"
-                       "Power: \"1e9\" is held at 48, as the editor holds it within 0 to 48.\n");
+    CHECK(err.str() ==
+          "zorvak-state: life-energy: '-3' is held at 0, as the editor holds it within 0 to 48.\n"
+          "zorvak-state: power: '1e9' is held at 48, as the editor holds it within 0 to 48.\n");
 }
 
-TEST_CASE("every refusal says why on standard error, ends as it should, and changes nothing")
+TEST_CASE("every mistake says what it is, ends with 2, and opens nothing")
+{
+    const std::string tryHelp = "Try 'zorvak-state --help' for more information.\n";
+    const struct {
+        std::vector<std::string> arguments; // "STATE" stands for the state's name
+        std::string says;                   // standard error, whole
+    } cases[] = {
+        {{},
+         "Usage: zorvak-state show [--json] FILE...\n"
+         "  or:  zorvak-state set [--dry-run] FILE NAME=VALUE...\n" +
+             tryHelp},
+        {{"frob"}, "zorvak-state: unknown command 'frob'\n" + tryHelp},
+        {{"help"}, "zorvak-state: unknown command 'help'\n" + tryHelp},
+        {{"-V"}, "zorvak-state: unknown option '-V'\n" + tryHelp},
+        {{"--help=foo"}, "zorvak-state: option '--help' takes no value\n" + tryHelp},
+        {{"--version", "show"}, "zorvak-state: '--version' takes nothing after it\n" + tryHelp},
+        {{"show"}, "zorvak-state: 'show' needs at least one FILE\n" + tryHelp},
+        {{"show", "-x", "STATE"}, "zorvak-state: unknown option '-x' for 'show'\n" + tryHelp},
+        {{"show", "--colour", "STATE"},
+         "zorvak-state: unknown option '--colour' for 'show'\n" + tryHelp},
+        {{"show", "--json=yes", "STATE"},
+         "zorvak-state: option '--json' takes no value\n" + tryHelp},
+        {{"show", "--dry-run", "STATE"},
+         "zorvak-state: unknown option '--dry-run' for 'show'\n" + tryHelp},
+        {{"set"}, "zorvak-state: 'set' needs a FILE and at least one NAME=VALUE\n" + tryHelp},
+        {{"set", "STATE"},
+         "zorvak-state: 'set' needs at least one NAME=VALUE after the FILE\n" + tryHelp},
+        {{"set", "-x", "STATE", "lives=4"},
+         "zorvak-state: unknown option '-x' for 'set'\n" + tryHelp},
+        {{"set", "STATE", "lives"}, "zorvak-state: 'lives' is not NAME=VALUE\n" + tryHelp},
+        {{"set", "STATE", "ammo=3"},
+         "zorvak-state: there is no value named 'ammo'; the names are: remote-ammo-1, "
+         "remote-ammo-2, remote-ammo-3, remote-ammo-4, remote-ammo-5, remote-ammo-6, gun-ammo-1, "
+         "gun-ammo-2, gun-ammo-3, gun-ammo-4, gun-ammo-5, gun-ammo-6, lives, minutes, seconds, "
+         "life-energy, power\n" +
+             tryHelp},
+        {{"set", "STATE", "lives=3", "LIVES=4"},
+         "zorvak-state: 'lives' is given twice\n" + tryHelp},
+        // A value that is refused is no usage mistake: it names the value.
+        {{"set", "STATE", "lives=300"},
+         "zorvak-state: lives: '300' is not a value from 0 to 255. Nothing was saved.\n"},
+        {{"set", "STATE", "lives=abc"},
+         "zorvak-state: lives: 'abc' is not a number: give a whole number from 0 to 255, such "
+         "as 12 or &H0C. Nothing was saved.\n"},
+        {{"set", "STATE", "minutes="},
+         "zorvak-state: minutes: '' is not a number: give a whole number from 0 to 255, such as "
+         "12 or &H0C. Nothing was saved.\n"},
+        {{"set", "STATE", "Seconds=12abc", "power=3"},
+         "zorvak-state: seconds: '12abc' is not a number: give a whole number from 0 to 255, "
+         "such as 12 or &H0C. Nothing was saved.\n"},
+    };
+    for (const auto& c : cases) {
+        CommandLineFixture f;
+        std::vector<std::string> arguments;
+        for (const std::string& argument : c.arguments)
+            arguments.push_back(argument == "STATE" ? f.name(f.first) : argument);
+        CAPTURE(arguments);
+
+        CHECK(f.run(arguments) == ExitCode::Usage);
+
+        CHECK(f.err.str() == c.says);
+        CHECK(f.out.str().empty());
+        CHECK(f.file.calls.empty()); // refused before any file is opened
+        CHECK(readWholeFile(f.first) == f.original);
+    }
+}
+
+TEST_CASE_FIXTURE(CommandLineFixture, "-- ends the options: a name that starts with - is a file")
+{
+    const fs::path dashed = folder / "-x.zst";
+    writeWholeFile(dashed, original);
+    const WorkingFolder here(folder.path());
+
+    CHECK(run({"show", "--", "-x.zst"}) == ExitCode::Done);
+    CHECK(linesOf(out.str())[0].ends_with("-x.zst"));
+    CHECK(run({"set", "--dry-run", "--", "-x.zst", "lives=9"}) == ExitCode::Done);
+    CHECK(out.str() == "lives: 5 -> 9\n");
+    CHECK(run({"set", "--", "-x.zst", "lives=9"}) == ExitCode::Done);
+    CHECK(fieldBytesOf(readWholeFile(dashed))[16] == 9);
+}
+
+TEST_CASE("a state refused says why on standard error, ends with 1, and changes nothing")
 {
     const struct {
         const char* name;
-        std::vector<std::string> arguments; // "STATE" stands for the state's name
-        ExitCode code;
-        const char* says;
+        std::vector<std::string> arguments; // SHORT, FOLDER, MISSING stand for those files
+        const char* says;                   // after "zorvak-state: Cannot write file 'NAME':\n"
     } cases[] = {
-        {"an unknown name",
-         {"set", "STATE", "ammo=3"},
-         ExitCode::Usage,
-         "There is no value named \"ammo\". The names are: remote-ammo-1,"},
-        {"a name given twice",
-         {"set", "STATE", "lives=3", "LIVES=4"},
-         ExitCode::Usage,
-         "lives is given twice."},
-        {"no equals sign", {"set", "STATE", "lives"}, ExitCode::Usage, "is not NAME=VALUE"},
-        {"a value out of range",
-         {"set", "STATE", "lives=300"},
-         ExitCode::Usage,
-         "Lives: \"300\" is not a value from 0 to 255. Nothing was saved."},
-        {"no number",
-         {"set", "STATE", "lives=abc"},
-         ExitCode::Usage,
-         "Lives: \"abc\" is not a number"},
-        {"an empty value",
-         {"set", "STATE", "minutes="},
-         ExitCode::Usage,
-         "Minutes: \"\" is not a number"},
-        {"text after the number",
-         {"set", "STATE", "lives=12abc", "power=3"},
-         ExitCode::Usage,
-         "Lives: \"12abc\" is not a number"},
-        {"no subcommand", {}, ExitCode::Usage, "A subcommand is required"},
-        {"an unknown option", {"show", "--colour", "STATE"}, ExitCode::Usage, "--colour"},
-        {"set without a value", {"set", "STATE"}, ExitCode::Usage, "NAME=VALUE"},
         {"a short state",
          {"set", "SHORT", "lives=3"},
-         ExitCode::FileRefused,
-         "It is only 100 bytes long"},
-        {"a folder", {"set", "FOLDER", "lives=3"}, ExitCode::FileRefused, "It is a folder"},
+         "It is only 100 bytes long, and a Zorvak save state holds at least 6998 bytes. Nothing "
+         "was saved. Choose a state that the emulator saved (.zst, .zs1 to .zs9), or wait until "
+         "the emulator has finished saving, and run the command again.\n"},
+        {"a folder",
+         {"set", "FOLDER", "lives=3"},
+         "It is a folder. Nothing was saved. Choose a state file.\n"},
         {"a missing file",
          {"set", "MISSING", "lives=3"},
-         ExitCode::FileRefused,
-         "There is no file of that name. Nothing was saved."},
+         "There is no file of that name. Nothing was saved.\n"},
+        {"a missing file, in a dry run",
+         {"set", "--dry-run", "MISSING", "lives=3"},
+         "There is no file of that name. Nothing was saved.\n"},
     };
     for (const auto& c : cases) {
         INFO(std::string(c.name));
         CommandLineFixture f;
         std::vector<std::string> arguments;
+        std::string file;
         for (const std::string& argument : c.arguments) {
-            if (argument == "STATE")
-                arguments.push_back(f.name(f.first));
-            else if (argument == "SHORT")
-                arguments.push_back(f.name(f.tooShort));
+            if (argument == "SHORT")
+                file = f.name(f.tooShort);
             else if (argument == "FOLDER")
-                arguments.push_back(f.name(f.folder / "folder.zst"));
+                file = f.name(f.folder / "folder.zst");
             else if (argument == "MISSING")
-                arguments.push_back(f.name(f.folder / "missing.zs3"));
-            else
-                arguments.push_back(argument);
+                file = f.name(f.folder / "missing.zs3");
+            const bool placeholder =
+                argument == "SHORT" || argument == "FOLDER" || argument == "MISSING";
+            arguments.push_back(placeholder ? file : argument);
         }
 
-        CHECK(f.run(arguments) == c.code);
+        CHECK(f.run(arguments) == ExitCode::FileRefused);
 
-        CHECK_MESSAGE(f.err.str().find(c.says) != std::string::npos, f.err.str());
+        CHECK(f.err.str() == "zorvak-state: Cannot write file '" + file + "':\n" + c.says);
         CHECK(f.out.str().empty());
         CHECK(f.file.count("write") == 0);
-        if (c.code == ExitCode::Usage)
-            CHECK(f.file.calls.empty()); // refused before any file is opened
         CHECK(readWholeFile(f.first) == f.original);
         CHECK(readWholeFile(f.tooShort) == makeState(sampleFieldBytes(), 100));
         CHECK(!fs::exists(f.folder / "missing.zs3"));
     }
 }
 
-TEST_CASE_FIXTURE(CommandLineFixture, "a state it may not write is refused, and left as it was")
+TEST_CASE("the right that is missing is named, and a dry run foresees it")
 {
     // Planted in the file's own open, since the tests may run as root, whom no mode stops.
-    file.failAt(Step::Open, 0, zorvak::FileError::AccessDenied);
+    const struct {
+        zorvak::FileError error;
+        const char* says; // after "zorvak-state: Cannot write file 'NAME':\n"
+    } cases[] = {
+        {zorvak::FileError::WritingDenied,
+         "You do not have permission to write to it. Nothing was saved. Make the file writable, "
+         "or copy it to a folder of your own.\n"},
+        {zorvak::FileError::ReadingDenied,
+         "You do not have permission to read it. Nothing was saved. Make the file readable, or "
+         "copy it to a folder of your own.\n"},
+        {zorvak::FileError::FolderDenied,
+         "You do not have permission to enter a folder on its path. Nothing was saved. Check "
+         "that you may enter each folder on its path, or copy the state to a folder of your "
+         "own.\n"},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(static_cast<int>(c.error));
+        for (const bool dryRun : {false, true}) {
+            CAPTURE(dryRun);
+            CommandLineFixture f;
+            f.file.failAt(Step::Open, 0, c.error);
+            std::vector<std::string> arguments{"set", f.name(f.first), "lives=3"};
+            if (dryRun)
+                arguments.insert(arguments.begin() + 1, "--dry-run");
 
-    CHECK(run({"set", name(first), "lives=3"}) == ExitCode::FileRefused);
+            CHECK(f.run(arguments) == ExitCode::FileRefused);
 
-    CHECK(err.str() == "Cannot write file " + name(first) +
-                           ":\nYou do not have permission to write to it. Nothing was saved. Make "
-                           "the file writable, or copy it to a folder of your own, and save "
-                           "again.\n");
-    CHECK(readWholeFile(first) == original);
+            CHECK(f.err.str() ==
+                  "zorvak-state: Cannot write file '" + f.name(f.first) + "':\n" + c.says);
+            CHECK(f.out.str().empty());
+            CHECK(readWholeFile(f.first) == f.original);
+        }
+    }
 }
 
 TEST_CASE_FIXTURE(CommandLineFixture, "a write the read-back does not confirm ends with 3")
@@ -270,9 +425,22 @@ TEST_CASE_FIXTURE(CommandLineFixture, "a write the read-back does not confirm en
 
     CHECK(run({"set", name(first), "lives=7"}) == ExitCode::NotConfirmed);
 
-    CHECK(err.str() == "Cannot write file " + name(first) +
-                           ":\nAnother program wrote Lives while it was being saved. Run the "
+    CHECK(err.str() == "zorvak-state: Cannot write file '" + name(first) +
+                           "':\nAnother program wrote lives while it was being saved. Run the "
                            "command again to write them.\n");
+}
+
+TEST_CASE_FIXTURE(CommandLineFixture,
+                  "a read-back that fails says first that the values were written")
+{
+    file.failAt(Step::Open, 1, zorvak::FileError::ReadingDenied);
+
+    CHECK(run({"set", name(first), "lives=7"}) == ExitCode::NotConfirmed);
+
+    CHECK(err.str() == "zorvak-state: The values were written into '" + name(first) +
+                           "', but could not be read back:\nYou do not have permission to read "
+                           "it. Check the state in the emulator.\n");
+    CHECK(fieldBytesOf(readWholeFile(first))[16] == 7);
 }
 
 TEST_CASE("a write that fails ends with 3, even the first: part of it may be in the state")
@@ -297,19 +465,60 @@ TEST_CASE_FIXTURE(CommandLineFixture,
     CHECK(run({"set", "--dry-run", name(first), "power=60", "lives=7", "remote-ammo-2=&H0C"}) ==
           ExitCode::Done);
 
-    CHECK(out.str() == "Remote Ammo #2: 1 -> 12\nLives: 5 -> 7\nPower: 30 -> 48\n");
-    CHECK(err.str() == "Power: \"60\" is held at 48, as the editor holds it within 0 to 48.\n");
+    CHECK(out.str() == "remote-ammo-2: 1 -> 12\nlives: 5 -> 7\npower: 30 -> 48\n");
+    CHECK(err.str() ==
+          "zorvak-state: power: '60' is held at 48, as the editor holds it within 0 to 48.\n");
     CHECK(file.count("write") == 0);
     CHECK(readWholeFile(first) == original);
+    // Opened as the save opens it, but holding it no longer than a read, and keeping no other
+    // program from writing meanwhile.
+    CHECK(file.calls == std::vector<std::string>{"open", "size", "read", "close"});
+    CHECK(file.accesses ==
+          std::vector<zorvak::ByteFile::Access>{zorvak::ByteFile::Access::ReadWriteShared});
 }
 
-TEST_CASE_FIXTURE(CommandLineFixture, "--help and --version go to standard output and end with 0")
+TEST_CASE("the help fits 80 columns and speaks the program's own words")
 {
-    CHECK(run({"--help"}) == ExitCode::Done);
-    CHECK(out.str().find("show") != std::string::npos);
-    CHECK(out.str().find("Exit status") != std::string::npos);
-    CHECK(err.str().empty());
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--help"},
+                                               {"-h"},
+                                               {"show", "--help"},
+                                               {"show", "-h", "x.zst"},
+                                               {"set", "--help"},
+                                               {"set", "x.zst", "-h"}}) {
+        CAPTURE(arguments);
+        CommandLineFixture f;
+        CHECK(f.run(arguments) == ExitCode::Done);
+        CHECK(f.err.str().empty());
+        CHECK(f.file.calls.empty());
+        const std::vector<std::string> lines = linesOf(f.out.str());
+        REQUIRE(!lines.empty());
+        for (const std::string& line : lines) {
+            CAPTURE(line);
+            CHECK(line.size() <= 80);
+            CHECK(line.find("REQUIRED") == std::string::npos);
+            CHECK(line.find("TEXT") == std::string::npos);
+        }
+        // Each command's usage line, and only its own options.
+        const std::string& text = f.out.str();
+        if (arguments[0] == "show") {
+            CHECK(lines[0] == "Usage: zorvak-state show [--json] FILE...");
+            CHECK(text.find("--dry-run") == std::string::npos);
+            CHECK(text.find("NAME") == std::string::npos);
+        } else if (arguments[0] == "set") {
+            CHECK(lines[0] == "Usage: zorvak-state set [--dry-run] FILE NAME=VALUE...");
+            CHECK(text.find("--json") == std::string::npos);
+            CHECK(text.find("life-energy") != std::string::npos);
+        } else {
+            CHECK(lines[0] == "Usage: zorvak-state show [--json] FILE...");
+            CHECK(lines[1] == "  or:  zorvak-state set [--dry-run] FILE NAME=VALUE...");
+            CHECK(text.find("Exit status") != std::string::npos);
+        }
+    }
+}
 
+TEST_CASE_FIXTURE(CommandLineFixture, "--version goes to standard output and ends with 0")
+{
     CHECK(run({"--version"}) == ExitCode::Done);
     CHECK(out.str() == "zorvak-state " ZORVAK_VERSION "\n");
     CHECK(err.str().empty());

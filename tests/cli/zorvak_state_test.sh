@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# zorvak-state as a person runs it: its exit codes, what goes to which stream, its version line,
-# and a name that is not ASCII. Usage: zorvak_state_test.sh RUNNER EXE (RUNNER: env, or wine
-# for the Windows program).
+# zorvak-state as a person and a script run it: its exit codes, what goes to which stream, its
+# version line, a name that is not ASCII, and output that cannot be written. Usage:
+# zorvak_state_test.sh RUNNER EXE (RUNNER: env, or wine for the Windows program).
 set -euo pipefail
 runner="$1"
 exe="$2"
@@ -46,24 +46,53 @@ run --help
 grep -q "Exit status" "$work/out" || fail "--help says nothing of the exit status"
 [ ! -s "$work/err" ] || fail "--help wrote to standard error"
 
+run
+[ "$code" -eq 2 ] || fail "no argument at all ended with $code"
+[ ! -s "$work/out" ] || fail "no argument at all wrote to standard output"
+grep -q "^Usage: zorvak-state show \[--json\] FILE\.\.\." "$work/err" ||
+    fail "no argument at all gave no short usage: $(cat "$work/err")"
+
 run show "$(name_of "$state")" "$(name_of "$work/missing.zst")"
 [ "$code" -eq 1 ] || fail "show with a missing state ended with $code"
 grep -q "Zorvak Stand ü 日本.zst" "$work/out" || fail "the name is not shown whole: $(cat "$work/out")"
-grep -Eq '^  Lives: +3 +-' "$work/out" || fail "no Lives row: $(cat "$work/out")"
-grep -q "Cannot read file" "$work/err" || fail "no message for the missing state"
+grep -Eq '^  lives +3 +-' "$work/out" || fail "no row of lives: $(cat "$work/out")"
+grep -q "^zorvak-state: Cannot read file" "$work/err" || fail "no message for the missing state"
 ! grep -q "Cannot read file" "$work/out" || fail "a message went to standard output"
 
 run set "$(name_of "$state")" lives=300
 [ "$code" -eq 2 ] || fail "a value out of range ended with $code"
-grep -q 'Lives: "300" is not a value from 0 to 255' "$work/err" || fail "$(cat "$work/err")"
+grep -q "lives: '300' is not a value from 0 to 255" "$work/err" || fail "$(cat "$work/err")"
 [ "$(sha256sum <"$state")" = "$before" ] || fail "a refused value changed the state"
 
-run set "$(name_of "$state")" lives=7 power=99
+# Output that cannot be written is an error (4), named on standard error, whatever printed it:
+# into a full disk, or into a standard output that is closed.
+unwritable() {
+    code=0
+    "$runner" "$exe" "$@" >/dev/full 2>"$work/err" || code=$?
+    [ "$code" -eq 4 ] || fail "$* into a full disk ended with $code"
+    grep -q "^zorvak-state: write error: " "$work/err" ||
+        fail "$* into a full disk said: $(cat "$work/err")"
+    code=0
+    "$runner" "$exe" "$@" >&- 2>"$work/err" || code=$?
+    [ "$code" -eq 4 ] || fail "$* into a closed standard output ended with $code"
+    grep -q "^zorvak-state: write error: " "$work/err" ||
+        fail "$* into a closed standard output said: $(cat "$work/err")"
+}
+unwritable show "$(name_of "$state")"
+unwritable show --json "$(name_of "$state")"
+unwritable --help
+unwritable set --dry-run "$(name_of "$state")" lives=4
+[ "$(sha256sum <"$state")" = "$before" ] || fail "a dry run changed the state"
+
+# set prints nothing on standard output: with it closed, the state still takes only its values,
+# never what would have gone there.
+code=0
+"$runner" "$exe" set "$(name_of "$state")" lives=7 power=99 >&- 2>"$work/err" || code=$?
 [ "$code" -eq 0 ] || fail "set ended with $code: $(cat "$work/err")"
 [ "$(byte_at "$state" 3648)" = 7 ] || fail "Lives was not written"
 [ "$(byte_at "$state" 3637)" = 48 ] || fail "Power was not held at 48"
 grep -q "held at 48" "$work/err" || fail "the held value was not said"
-[ ! -s "$work/out" ] || fail "set wrote to standard output"
+[ "$(head -c 3637 "$state" | tr -d '\356' | wc -c)" -eq 0 ] || fail "set wrote where it should not"
 
 if [ "$runner" = wine ]; then
     # cmd and PowerShell leave * to the program.

@@ -19,7 +19,7 @@ SaveOutcome saveOutcome(Save status, FileError error = FileError::None)
 {
     SaveOutcome outcome;
     outcome.status = status;
-    outcome.failure = {error, 0};
+    outcome.failure = {error, 0, ""};
     return outcome;
 }
 
@@ -40,8 +40,22 @@ TEST_CASE("every reason a file fails for is named, with what helps, for a load a
         {FileError::AccessDenied,
          "You do not have permission to read it. Check that you may read the file, or copy it "
          "to a folder of your own.",
+         "You do not have permission to read and write it. Nothing was saved. Make the file "
+         "readable and writable, or copy it to a folder of your own, and save again."},
+        {FileError::ReadingDenied,
+         "You do not have permission to read it. Check that you may read the file, or copy it "
+         "to a folder of your own.",
+         "You do not have permission to read it. Nothing was saved. Make the file readable, or "
+         "copy it to a folder of your own, and save again."},
+        {FileError::WritingDenied, "You do not have permission to write to it.",
          "You do not have permission to write to it. Nothing was saved. Make the file writable, "
          "or copy it to a folder of your own, and save again."},
+        {FileError::FolderDenied,
+         "You do not have permission to enter a folder on its path. Check that you may enter "
+         "each folder on its path, or copy the state to a folder of your own.",
+         "You do not have permission to enter a folder on its path. Nothing was saved. Check "
+         "that you may enter each folder on its path, or copy the state to a folder of your "
+         "own."},
         {FileError::Folder, "It is a folder. Choose a state file.",
          "It is a folder. Nothing was saved. Choose a state file."},
         {FileError::NotRegularFile, "It is not a regular file. Choose a state file.",
@@ -73,21 +87,76 @@ TEST_CASE("every reason a file fails for is named, with what helps, for a load a
         {FileError::NotWritten, "The byte could not be written.",
          "The byte could not be written. Nothing was saved. Check the disk, and save again."},
         {FileError::NotOpen, "The file is not open.", "The file is not open. Nothing was saved."},
-        {FileError::Other, "The system reported error 0.",
-         "The system reported error 0. Nothing was saved."},
+        {FileError::Other, "The system reported an error it did not describe.",
+         "The system reported an error it did not describe. Nothing was saved."},
     };
     for (const auto& c : cases) {
         CAPTURE(static_cast<int>(c.error));
         ReadOutcome load;
         load.status = ReadOutcome::Status::Failed;
-        load.failure = {c.error, 0};
+        load.failure = {c.error, 0, ""};
 
         CHECK(readOutcomeText(name, load) == "Cannot read file " + name + ":\n" + c.load);
-        CHECK(saveOutcomeText(name, saveOutcome(Save::NothingWritten, c.error), editorClauses()) ==
+        CHECK(saveOutcomeText(name, saveOutcome(Save::NothingWritten, c.error)) ==
               "Cannot write file " + name + ":\n" + c.save);
     }
-    CHECK(wordsFor(FileError::Other, 1392, FileUse::Writing).reason ==
-          "The system reported error 1392");
+}
+
+TEST_CASE("where no reason of the editor's fits, the system's own words say why")
+{
+    ReadOutcome load;
+    load.status = ReadOutcome::Status::Failed;
+    load.failure = {FileError::Other, 40, "Too many levels of symbolic links"};
+    CHECK(readOutcomeText(name, load) ==
+          "Cannot read file " + name + ":\nToo many levels of symbolic links.");
+    CHECK(readOutcomeText(name, load, Client::CommandLine) ==
+          "Cannot read file " + name + ":\nToo many levels of symbolic links.");
+}
+
+TEST_CASE("the command line's words speak of its command, never of the window")
+{
+    const struct {
+        FileError error;
+        const char* load; // after "Cannot read file NAME:\n"
+        const char* save; // after "Cannot write file NAME:\n", before anything was written
+    } cases[] = {
+        {FileError::NotFound, "There is no file of that name.",
+         "There is no file of that name. Nothing was saved."},
+        {FileError::WritingDenied, "You do not have permission to write to it.",
+         "You do not have permission to write to it. Nothing was saved. Make the file writable, "
+         "or copy it to a folder of your own."},
+        {FileError::InUse,
+         "Another program is using the file. Close it, or wait until it has finished, and run "
+         "the command again.",
+         "Another program is using the file. Nothing was saved. Close it, or wait until it has "
+         "finished, and run the command again."},
+        {FileError::NameNotValid,
+         "The file name is not one the system takes. Choose a shorter name, or one without "
+         "characters the system refuses.",
+         "The file name is not one the system takes. Nothing was saved. Choose a shorter name, "
+         "or one without characters the system refuses."},
+        {FileError::DiskError,
+         "The disk reported an error. Check the disk, or copy the state "
+         "to another one.",
+         "The disk reported an error. Nothing was saved. Check the disk, or copy the state to "
+         "another one."},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(static_cast<int>(c.error));
+        ReadOutcome load;
+        load.status = ReadOutcome::Status::Failed;
+        load.failure = {c.error, 0, ""};
+        CHECK(readOutcomeText(name, load, Client::CommandLine) ==
+              "Cannot read file " + name + ":\n" + c.load);
+        CHECK(saveOutcomeText(name, saveOutcome(Save::NothingWritten, c.error),
+                              Client::CommandLine) == "Cannot write file " + name + ":\n" + c.save);
+    }
+    // What it did comes first: the values were written.
+    CHECK(saveOutcomeText(name, saveOutcome(Save::ReadBackFailed, FileError::ReadingDenied),
+                          Client::CommandLine) ==
+          "The values were written into " + name +
+              ", but could not be read back:\nYou do not have permission to read it. Check the "
+              "state in the emulator.");
 }
 
 TEST_CASE("a state too short to hold every field is refused, with its size and what to do")
@@ -113,7 +182,7 @@ TEST_CASE("a state too short to hold every field is refused, with its size and w
               "Cannot read file " + name + ":\nIt is only " + c.sizeText +
                   " long, and a Zorvak save state holds at least 6998 bytes. Choose a state that "
                   "the emulator saved (.zst, .zs1 to .zs9).");
-        CHECK(saveOutcomeText(name, save, editorClauses()) ==
+        CHECK(saveOutcomeText(name, save, Client::Editor) ==
               "Cannot write file " + name + ":\nIt is only " + c.sizeText +
                   " long, and a Zorvak save state holds at least 6998 bytes. Nothing was saved. "
                   "Choose a state that the emulator saved (.zst, .zs1 to .zs9), or wait until "
@@ -148,7 +217,7 @@ TEST_CASE("a save that did not end well says what became of the values")
          "Cannot write file " + name +
              ":\nThe disk reported an error. The file may be partly written. Check the disk, or "
              "copy the state to another one and load it from there."},
-        {"the read-back failed", saveOutcome(Save::ReadBackFailed, FileError::AccessDenied),
+        {"the read-back failed", saveOutcome(Save::ReadBackFailed, FileError::ReadingDenied),
          "Cannot read back file " + name +
              ":\nYou do not have permission to read it. The values were written, but they are "
              "not confirmed. Your values are still in the boxes: save again to write them."},
@@ -175,15 +244,15 @@ TEST_CASE("a save that did not end well says what became of the values")
     };
     for (const auto& c : cases) {
         INFO(std::string(c.name));
-        CHECK(saveOutcomeText(name, c.outcome, editorClauses()) == c.says);
+        CHECK(saveOutcomeText(name, c.outcome, Client::Editor) == c.says);
     }
-    CHECK(saveOutcomeText(name, saveOutcome(Save::Done), editorClauses()).empty());
-    CHECK(saveOutcomeText(name, saveOutcome(Save::Stopped), editorClauses()).empty());
+    CHECK(saveOutcomeText(name, saveOutcome(Save::Done), Client::Editor).empty());
+    CHECK(saveOutcomeText(name, saveOutcome(Save::Stopped), Client::Editor).empty());
 }
 
 TEST_CASE("a client without boxes says its own clause where the editor speaks of boxes")
 {
-    const ClientClauses commandLine{"Run the command again to write them.", ""};
+    const Client commandLine = Client::CommandLine;
     CHECK(saveOutcomeText(name, saveOutcome(Save::Replaced), commandLine) ==
           "Cannot write file " + name +
               ":\nAnother program replaced this state while it was being saved. Run the command "
@@ -248,11 +317,14 @@ TEST_CASE("the conflict question names each value on both sides, in the focus or
     CHECK(stillWritesText(name) == "Save still writes to " + name + ".");
 }
 
-TEST_CASE("a value given on a command line that is no number, or a meter held, is named")
+TEST_CASE("the command line names a value by the name it takes, quoted in its one style")
 {
     CHECK(notANumberText(16, "12abc") ==
-          "Lives: \"12abc\" is not a number: give a whole number from 0 to 255, such as 12 or "
+          "lives: '12abc' is not a number: give a whole number from 0 to 255, such as 12 or "
           "&H0C. Nothing was saved.");
     CHECK(meterHeldText(13, "1e9", "48") ==
-          "Power: \"1e9\" is held at 48, as the editor holds it within 0 to 48.");
+          "power: '1e9' is held at 48, as the editor holds it within 0 to 48.");
+    CHECK(valueRefusalText(15, "300", Client::CommandLine) ==
+          "seconds: '300' is not a value from 0 to 255. Nothing was saved.");
+    CHECK(fieldList({15, 16}, Client::CommandLine) == "lives and seconds");
 }

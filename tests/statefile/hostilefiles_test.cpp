@@ -211,7 +211,7 @@ void checkReadOnlySave(const ScratchFolder& folder, ReadOnlySince since)
 
     CHECK(run.loaded); // reading needs no write access
     CHECK(run.saved == static_cast<int>(Save::NothingWritten));
-    CHECK(run.reason == static_cast<int>(FileError::AccessDenied));
+    CHECK(run.reason == static_cast<int>(FileError::WritingDenied)); // writing is what is missing
     CHECK(readWholeFile(state) == original);
 }
 

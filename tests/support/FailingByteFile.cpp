@@ -42,6 +42,7 @@ bool FailingByteFile::failsNow(Step step, int nth)
 bool FailingByteFile::open(const std::string& path, Access access)
 {
     calls.emplace_back("open");
+    accesses.push_back(access);
     m_reads = 0;
     m_writes = 0;
     const bool fails = failsNow(Step::Open, m_opens++);

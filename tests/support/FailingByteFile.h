@@ -33,11 +33,17 @@ public:
     bool isOpen() const override { return m_file.isOpen(); }
     zorvak::FileError error() const override { return m_failed ? m_error : m_file.error(); }
     long systemError() const override { return m_failed ? 0 : m_file.systemError(); }
+    std::string systemText() const override
+    {
+        return m_failed ? std::string() : m_file.systemText();
+    }
 
     // Every call, in order: "open", "size", "identity", "read", "write", "flush", "close".
     std::vector<std::string> calls;
     // Every write, in order: where it began and how many bytes it wrote, "3657+6".
     std::vector<std::string> writes;
+    // Every open, in order: how it asked for the file.
+    std::vector<Access> accesses;
     int count(const std::string& call) const;
 
 private:

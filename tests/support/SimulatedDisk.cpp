@@ -65,7 +65,7 @@ bool SimulatedDisk::open(const std::string& path, Access access)
     const NodePtr node = nodeAt(path);
     if (!node)
         return finish(record, false, FileError::NotFound);
-    if (m_rule == Rule::Windows && access == Access::ReadWrite && m_otherHeld == node)
+    if (m_rule == Rule::Windows && access != Access::Read && m_otherHeld == node)
         return finish(record, false, FileError::InUse);
     m_open = node;
     m_access = access;
@@ -121,7 +121,7 @@ bool SimulatedDisk::write(std::uint64_t offset, std::span<const std::uint8_t> by
     record.data.assign(bytes.begin(), bytes.end());
     if (!m_open)
         return finish(record, false, FileError::NotOpen);
-    if (m_access != Access::ReadWrite)
+    if (m_access == Access::Read)
         return finish(record, false, FileError::AccessDenied);
     const std::size_t count = m_fault ? std::min(m_faultPrefix, bytes.size()) : bytes.size();
     Bytes& file = m_open->bytes;

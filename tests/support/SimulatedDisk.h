@@ -60,6 +60,10 @@ public:
     bool isOpen() const override { return m_open != nullptr; }
     zorvak::FileError error() const override { return m_error; }
     long systemError() const override { return m_error == zorvak::FileError::Other ? 5 : 0; }
+    std::string systemText() const override
+    {
+        return m_error == zorvak::FileError::Other ? "Input/output error" : "";
+    }
 
     // A file made before the editor starts, with a new identity.
     void create(const std::string& path, Bytes bytes);

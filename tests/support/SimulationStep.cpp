@@ -108,6 +108,12 @@ const char* nameOf(FileError error)
         return "FileError::NotFound";
     case FileError::AccessDenied:
         return "FileError::AccessDenied";
+    case FileError::ReadingDenied:
+        return "FileError::ReadingDenied";
+    case FileError::WritingDenied:
+        return "FileError::WritingDenied";
+    case FileError::FolderDenied:
+        return "FileError::FolderDenied";
     case FileError::Folder:
         return "FileError::Folder";
     case FileError::NotRegularFile:

@@ -1,0 +1,46 @@
+#include "SystemText.h"
+
+#ifdef _WIN32
+#include "WideText.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+#include <cstring>
+#endif
+
+namespace zorvak {
+
+std::string systemText(long code)
+{
+    if (code == 0)
+        return {};
+#ifdef _WIN32
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    if (length == 0 || buffer == nullptr)
+        return {};
+    std::u16string text(buffer, buffer + length);
+    LocalFree(buffer);
+#else
+    std::string text = std::strerror(static_cast<int>(code));
+#endif
+    // Windows ends its words with a full stop and a line break; a message adds its own.
+    while (!text.empty() &&
+           (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
+        text.pop_back();
+#ifdef _WIN32
+    return toUtf8(text);
+#else
+    return text;
+#endif
+}
+
+} // namespace zorvak
