@@ -42,7 +42,7 @@ imports="$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' |
 size="$(stat -c %s "$exe")"
 [ "$size" -lt 1048576 ] || fail "zorvak-editor.exe has grown to $size bytes, over 1 MiB"
 licence="$build/packaging/windows/LICENSE.txt"
-for notice in "MIT License" "CLI11" "nlohmann-json" "mingw-w64" "GCC RUNTIME LIBRARY EXCEPTION"; do
+for notice in "MIT License" "nlohmann-json" "mingw-w64" "GCC RUNTIME LIBRARY EXCEPTION"; do
     grep -q "$notice" "$licence" || fail "$licence lacks \"$notice\""
 done
 packages="$build/packaging/windows"

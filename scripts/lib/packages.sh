@@ -6,15 +6,14 @@
 CMAKE_NEEDED=3.25
 QT_NEEDED=6.4
 
-# What the editor's build needs, its tests included (doctest, CLI11 and nlohmann-json are
-# headers only).
+# What the editor's build needs, its tests included (doctest and nlohmann-json are headers
+# only).
 REQUIRED_PACKAGES=(
     cmake
     g++
     make
     qt6-base-dev
     doctest-dev
-    libcli11-dev
     nlohmann-json3-dev
     fonts-liberation
 )

@@ -61,4 +61,11 @@ completions() {
     fail "the completion does not offer the commands"
 completions zorvak-state set state.zst li | grep -x 'lives=' >/dev/null ||
     fail "the completion does not offer the names"
+completions zorvak-state set state.zst LIF | grep -x 'life-energy=' >/dev/null ||
+    fail "the completion does not offer the names in any letter case"
+[ "$(completions zorvak-state show - | sort | tr '\n' ' ')" = "-- --help --json -h " ] ||
+    fail "the completion does not offer show's own options"
+# "set" is the command only in the command's place: after show, it is a file like any other.
+! completions zorvak-state show set li | grep -q '=' ||
+    fail "the completion offers names after a file named set"
 echo "install: 8 files in place, both validators pass"

@@ -61,7 +61,7 @@ run_setup() {
         setup "$source_dir" "$@" >"$work/output" 2>&1
 }
 
-all_required=(cmake g++ make doctest-dev libcli11-dev nlohmann-json3-dev fonts-liberation)
+all_required=(cmake g++ make doctest-dev nlohmann-json3-dev fonts-liberation)
 qt_installed="qt6-base-dev 6.4.2+dfsg-10"
 
 # An old release: CMake too old, found among apt's candidates before anything is installed.
