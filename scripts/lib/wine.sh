@@ -50,3 +50,34 @@ keep_wine_prefix_to_itself() {
 stop_wine_prefix() {
     WINEPREFIX="$1" wineserver -k 2>/dev/null || true
 }
+
+# prepare_nobody_under_wine WORK: for a test run by root, whom no permission stops: makes, in
+# WORK (a new folder), a home and a Wine prefix of the user nobody's own, with the prefix's links
+# to a home folder cut, and sets AS_NOBODY to the command that runs a program as nobody there.
+# Where the system cannot, it fails, saying why on standard output. Not for a subshell: it sets
+# AS_NOBODY.
+prepare_nobody_under_wine() {
+    local work="$1" group link
+    command -v setpriv >/dev/null 2>&1 || { echo "setpriv (util-linux) is missing"; return 1; }
+    id nobody >/dev/null 2>&1 || { echo "the system has no user nobody"; return 1; }
+    group="$(id -gn nobody)"
+    chmod 755 "$work"
+    mkdir "$work/home"
+    chown nobody:"$group" "$work/home"
+    AS_NOBODY=(setpriv --reuid=nobody --regid="$group" --clear-groups
+        env -u DISPLAY -u XAUTHORITY HOME="$work/home" WINEPREFIX="$work/home/prefix"
+        WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" LC_ALL=C.UTF-8)
+    "${AS_NOBODY[@]}" wine wineboot -i >/dev/null 2>&1 || true
+    "${AS_NOBODY[@]}" wineserver -w || true
+    [ -f "$work/home/prefix/system.reg" ] || { echo "Wine could not make a prefix for nobody"; return 1; }
+    while IFS= read -r -d '' link; do
+        rm -f "$link"
+        mkdir -p "$link"
+        chown nobody:"$group" "$link"
+    done < <(find "$work/home/prefix/drive_c/users" -type l -print0)
+}
+
+# stop_nobody_under_wine: ends the Wine server of the prefix prepare_nobody_under_wine made.
+stop_nobody_under_wine() {
+    [ ${#AS_NOBODY[@]} -eq 0 ] || "${AS_NOBODY[@]}" wineserver -k >/dev/null 2>&1 || true
+}

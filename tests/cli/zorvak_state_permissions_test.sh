@@ -1,28 +1,34 @@
 #!/usr/bin/env bash
 # zorvak-state as a user whom file permissions stop: a state it may write but not read, and one
 # it may read but not write, also in a dry run, which refuses where set refuses. Run by root (as
-# CI runs), it runs the program as nobody. Under Wine run by root, which has no user of its own
-# to become, it is reported as skipped (77). Usage: zorvak_state_permissions_test.sh RUNNER EXE
+# CI runs), it runs the program as nobody: under Wine, in a prefix made for nobody. Where that
+# cannot be, it is reported as skipped (77). Usage: zorvak_state_permissions_test.sh RUNNER EXE
 set -euo pipefail
 runner="$1"
 exe="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/fail.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/wine.sh"
 
+work="$(mktemp -d)"
+AS_NOBODY=()
+trap 'stop_nobody_under_wine; rm -rf "$work"' EXIT
+chmod 755 "$work"
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
+    mkdir "$work/wine"
     if [ "$runner" = wine ]; then
-        echo "SKIPPED: run by root, and Wine's prefix here is root's: no user bound by permissions can run it"
+        if ! prepare_nobody_under_wine "$work/wine" >"$work/why"; then
+            echo "SKIPPED: run by root, the program must run as another user, and $(cat "$work/why")"
+            exit 77
+        fi
+        as_user=("${AS_NOBODY[@]}")
+    elif command -v setpriv >/dev/null 2>&1; then
+        as_user=(setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups)
+    else
+        echo "SKIPPED: run by root, the program must run as another user, and setpriv is missing"
         exit 77
     fi
-    command -v setpriv >/dev/null 2>&1 || {
-        echo "SKIPPED: run by root, and setpriv, to become nobody, is missing"
-        exit 77
-    }
-    as_user=(setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups)
 fi
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-chmod 755 "$work"
 
 # make_state NAME MODE: a state of 7000 bytes, owned by whoever runs the program.
 make_state() {
