@@ -14,21 +14,6 @@
 #include <algorithm>
 #include <optional>
 
-namespace {
-
-std::wstring wide(const std::string& utf8)
-{
-    const std::optional<std::u16string> utf16 = zorvak::toUtf16(utf8);
-    return utf16 ? std::wstring(utf16->begin(), utf16->end()) : std::wstring();
-}
-
-std::string utf8(std::wstring_view utf16)
-{
-    return zorvak::toUtf8(std::u16string(utf16.begin(), utf16.end()));
-}
-
-} // namespace
-
 std::optional<std::string> writeConsole(ConsoleStream stream, const std::string& text)
 {
     if (text.empty())
@@ -38,14 +23,13 @@ std::optional<std::string> writeConsole(ConsoleStream stream, const std::string&
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
         return zorvak::systemText(ERROR_INVALID_HANDLE);
     DWORD mode = 0;
-    const std::optional<std::u16string> utf16 = zorvak::toUtf16(text);
-    if (GetConsoleMode(handle, &mode) && utf16) {
+    if (GetConsoleMode(handle, &mode)) {
+        const std::wstring wide = zorvak::toWideText(text);
         std::size_t done = 0;
-        while (done < utf16->size()) {
+        while (done < wide.size()) {
             DWORD written = 0;
-            const auto wanted =
-                static_cast<DWORD>(std::min<std::size_t>(utf16->size() - done, 8192));
-            if (!WriteConsoleW(handle, utf16->data() + done, wanted, &written, nullptr) ||
+            const auto wanted = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
+            if (!WriteConsoleW(handle, wide.data() + done, wanted, &written, nullptr) ||
                 written == 0)
                 return zorvak::systemText(static_cast<long>(GetLastError()));
             done += written;
@@ -78,12 +62,14 @@ std::vector<std::string> expandWildcards(const std::vector<std::string>& argumen
             separator == std::string::npos ? std::string() : argument.substr(0, separator + 1);
         std::vector<std::string> matches;
         WIN32_FIND_DATAW found{};
-        HANDLE search = FindFirstFileExW(wide(argument).c_str(), FindExInfoBasic, &found,
-                                         FindExSearchNameMatch, nullptr, 0);
+        const std::optional<std::wstring> pattern = zorvak::toWideName(argument);
+        HANDLE search = pattern ? FindFirstFileExW(pattern->c_str(), FindExInfoBasic, &found,
+                                                   FindExSearchNameMatch, nullptr, 0)
+                                : INVALID_HANDLE_VALUE;
         if (search != INVALID_HANDLE_VALUE) {
             do {
                 if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-                    matches.push_back(folder + utf8(found.cFileName));
+                    matches.push_back(folder + zorvak::toUtf8(std::wstring_view(found.cFileName)));
             } while (FindNextFileW(search, &found));
             FindClose(search);
         }

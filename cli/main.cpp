@@ -17,10 +17,8 @@
 int wmain(int argc, wchar_t* argv[])
 {
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::wstring_view argument(argv[i]);
-        arguments.push_back(zorvak::toUtf8(std::u16string(argument.begin(), argument.end())));
-    }
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(zorvak::toUtf8(std::wstring_view(argv[i])));
     std::ostringstream out;
     std::ostringstream err;
     zorvak::StateFile file;

@@ -16,11 +16,6 @@ namespace zorvak {
 
 namespace {
 
-std::wstring wide(const std::u16string& text)
-{
-    return {text.begin(), text.end()};
-}
-
 // The reason a Windows error code stands for.
 FileError errorOf(DWORD code)
 {
@@ -135,10 +130,10 @@ bool StateFile::open(const std::string& path, Access access)
 {
     if (isOpen())
         close();
-    const std::optional<std::u16string> utf16 = toUtf16(path);
-    if (!utf16 || path.empty())
+    const std::optional<std::wstring> wide = toWideName(path);
+    if (!wide || path.empty())
         return fail(FileError::NameNotValid);
-    const std::wstring name = systemName(wide(*utf16));
+    const std::wstring name = systemName(*wide);
     if (name.rfind(L"\\\\.\\", 0) == 0)
         return fail(FileError::NotRegularFile); // the device namespace
     // A save lets others read while it writes, but lets no other program write, rename or

@@ -27,7 +27,7 @@ std::string systemText(long code)
         nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     if (length == 0 || buffer == nullptr)
         return {};
-    std::u16string text(buffer, buffer + length);
+    std::string text = toUtf8(std::wstring_view(buffer, length));
     LocalFree(buffer);
 #else
     std::string text = std::strerror(static_cast<int>(code));
@@ -36,11 +36,7 @@ std::string systemText(long code)
     while (!text.empty() &&
            (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
         text.pop_back();
-#ifdef _WIN32
-    return toUtf8(text);
-#else
     return text;
-#endif
 }
 
 } // namespace zorvak

@@ -38,11 +38,11 @@ SampleWrite createAndWrite(const std::string& path, const std::string& bytes)
         path + " exists already. The sample is only ever written to a new file, so that no "
                "state is lost by a slip of the name: choose another name.";
 #ifdef _WIN32
-    const auto name = toUtf16(path);
+    const std::optional<std::wstring> name = toWideName(path);
     if (!name)
         return {false, path + " is not a valid name."};
-    HANDLE file = CreateFileW(std::wstring(name->begin(), name->end()).c_str(), GENERIC_WRITE, 0,
-                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(name->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS)
             return {false, exists};

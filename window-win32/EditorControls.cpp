@@ -1,4 +1,5 @@
 #include "EditorControls.h"
+#include "WideText.h"
 
 #include "BoxId.h"
 #include "EditorFont.h"
@@ -61,7 +62,7 @@ void EditorControls::create(HWND window, int dpi)
         switch (row->kind) {
         case ControlKind::Label:
             className = L"STATIC";
-            text = wideText(row->caption());
+            text = zorvak::toWideText(row->caption());
             style |= SS_LEFT | SS_NOPREFIX;
             break;
         case ControlKind::Box:
@@ -72,7 +73,7 @@ void EditorControls::create(HWND window, int dpi)
         case ControlKind::Bar:
             className = PROGRESS_CLASSW;
             // Its text is the name screen readers give it; the bar does not draw it.
-            text = wideText(row->caption());
+            text = zorvak::toWideText(row->caption());
             break;
         }
         const std::size_t index = rowIndex(*row);
@@ -99,9 +100,9 @@ void EditorControls::createMenus(HWND window)
     HMENU menuBar = CreateMenu();
     HMENU menu = nullptr;
     for (const zorvak::MenuItem& item : zorvak::menuTable) {
-        std::wstring caption = wideText(item.caption);
+        std::wstring caption = zorvak::toWideText(item.caption);
         if (item.controlKey != 0)
-            caption += L"\t" + wideText(zorvak::shortcutText(item));
+            caption += L"\t" + zorvak::toWideText(zorvak::shortcutText(item));
         switch (item.kind) {
         case zorvak::MenuItemKind::Menu:
             menu = CreatePopupMenu();

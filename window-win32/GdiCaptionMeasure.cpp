@@ -1,4 +1,5 @@
 #include "GdiCaptionMeasure.h"
+#include "WideText.h"
 
 #include <algorithm>
 #include <string>
@@ -40,7 +41,7 @@ GdiCaptionMeasure::~GdiCaptionMeasure()
 double GdiCaptionMeasure::captionWidth(std::string_view caption, int stretch)
 {
     selectWidth(widthFor(stretch));
-    const std::wstring text = wideText(caption);
+    const std::wstring text = zorvak::toWideText(caption);
     SIZE extent{};
     GetTextExtentPoint32W(m_screen, text.c_str(), static_cast<int>(text.size()), &extent);
     return extent.cx;

@@ -1,4 +1,5 @@
 #include "Win32Dialogs.h"
+#include "WideText.h"
 
 #include <commdlg.h>
 
@@ -55,15 +56,16 @@ std::wstring documentsFolder()
 
 std::string askFileName(HWND owner, const zorvak::FileQuestion& question)
 {
-    std::wstring filter = wideText(question.filterName);
+    std::wstring filter = zorvak::toWideText(question.filterName);
     filter.push_back(L'\0');
-    filter += wideText(question.pattern);
+    filter += zorvak::toWideText(question.pattern);
     filter.push_back(L'\0');
-    const std::wstring title = wideText(question.title);
+    const std::wstring title = zorvak::toWideText(question.title);
     // Before any load, the person's Documents, not the folder the editor was started in
     // (Program Files, from the Start menu).
-    const std::wstring folder =
-        question.folder.empty() ? documentsFolder() : wideText(question.folder);
+    std::wstring folder = zorvak::toWideName(question.folder).value_or(std::wstring());
+    if (folder.empty())
+        folder = documentsFolder();
     std::wstring name(fileNameCapacity, L'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -79,7 +81,7 @@ std::string askFileName(HWND owner, const zorvak::FileQuestion& question)
     if (!openFileDialog(dialog))
         return {};
     name.resize(name.find(L'\0'));
-    return utf8Text(name);
+    return zorvak::toUtf8(name);
 }
 
 } // namespace
@@ -91,13 +93,14 @@ zorvak::Dialogs win32Dialogs(const std::function<HWND()>& owner)
         [owner](const zorvak::Message& message) {
             const UINT icon = message.icon == zorvak::MessageIcon::Information ? MB_ICONINFORMATION
                                                                                : MB_ICONWARNING;
-            MessageBoxW(owner(), withWindowsLineEnds(wideText(message.text)).c_str(),
-                        wideText(message.title).c_str(), MB_OK | icon);
+            MessageBoxW(owner(), withWindowsLineEnds(zorvak::toWideText(message.text)).c_str(),
+                        zorvak::toWideText(message.title).c_str(), MB_OK | icon);
         },
         [owner](const zorvak::Question& question) {
             // No is the default button: Enter keeps the file as it is.
-            return MessageBoxW(owner(), withWindowsLineEnds(wideText(question.text)).c_str(),
-                               wideText(question.title).c_str(),
+            return MessageBoxW(owner(),
+                               withWindowsLineEnds(zorvak::toWideText(question.text)).c_str(),
+                               zorvak::toWideText(question.title).c_str(),
                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
         }};
 }

@@ -1,4 +1,5 @@
 #include "frmEditor.h"
+#include "WideText.h"
 
 #include "ControlTable.h"
 #include "Dpi.h"
@@ -50,9 +51,9 @@ frmEditor::frmEditor(zorvak::ByteFile* file)
     InitCommonControlsEx(&commonControls);
     registerWindowClass(windowProcedure);
 
-    m_window = CreateWindowExW(windowExStyle, windowClass, wideText(zorvak::windowCaption).c_str(),
-                               windowStyle, CW_USEDEFAULT, CW_USEDEFAULT, 300, 300, nullptr,
-                               nullptr, GetModuleHandleW(nullptr), this);
+    m_window = CreateWindowExW(
+        windowExStyle, windowClass, zorvak::toWideText(zorvak::windowCaption).c_str(), windowStyle,
+        CW_USEDEFAULT, CW_USEDEFAULT, 300, 300, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!m_window)
         throw std::runtime_error("cannot create the window");
     m_dpi = dpiOf(m_window);
@@ -88,7 +89,7 @@ void frmEditor::showText(std::size_t field, const std::string& text)
 {
     HWND edit = m_controls.edit(field);
     m_showing = true; // the edit control sends EN_CHANGE before SetWindowTextW returns
-    SetWindowTextW(edit, wideText(text).c_str());
+    SetWindowTextW(edit, zorvak::toWideText(text).c_str());
     m_showing = false;
     // Typing goes on after the text, as after a person's own keystrokes.
     const auto end = static_cast<LPARAM>(GetWindowTextLengthW(edit));
@@ -200,7 +201,7 @@ void frmEditor::onCommand(int id, int notification, HWND from)
         std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(from)) + 1, L'\0');
         text.resize(static_cast<std::size_t>(
             GetWindowTextW(from, text.data(), static_cast<int>(text.size()))));
-        m_model->textChanged(*field, utf8Text(text));
+        m_model->textChanged(*field, zorvak::toUtf8(text));
     }
 }
 

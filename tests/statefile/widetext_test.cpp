@@ -54,3 +54,31 @@ TEST_CASE("text that is not UTF-8 is refused, never turned into some other name"
         CHECK(!toUtf16(c.utf8).has_value());
     }
 }
+
+TEST_CASE("a text shown to a person shows U+FFFD for each byte that is not UTF-8")
+{
+    const struct {
+        const char* name;
+        std::string utf8;
+        std::u16string shown;
+    } cases[] = {
+        {"a Latin-1 e acute", "caf\xe9", u"caf\uFFFD"},
+        {"a truncated sequence",
+         "\xe6\x97"
+         "x",
+         u"\uFFFD\uFFFDx"},
+        {"an overlong slash", "\xc0\xaf", u"\uFFFD\uFFFD"},
+        {"valid text, unchanged", "Zorvak \xe6\x97\xa5", u"Zorvak \u65E5"},
+        {"a lone surrogate carried in three bytes", "\xed\xa0\x80", u"\xD800"},
+    };
+    for (const auto& c : cases) {
+        INFO(std::string(c.name));
+        CHECK(toUtf16Shown(c.utf8) == c.shown);
+    }
+#ifdef _WIN32
+    // On Windows the same, and a name that does not convert is refused.
+    CHECK(toWideText("caf\xe9") == L"caf\uFFFD");
+    CHECK(!toWideName("caf\xe9").has_value());
+    CHECK(toWideName("caf\xc3\xa9") == std::wstring(L"caf\u00E9"));
+#endif
+}

@@ -6,6 +6,7 @@
 #include "RunningEditorMark.h"
 
 #include <cstdio>
+#include <cwchar>
 
 int wmain(int argc, wchar_t* argv[])
 {

@@ -4,6 +4,7 @@
 #include "FailingByteFile.h"
 #include "OpenDialogDouble.h"
 #include "StateFixture.h"
+#include "WideText.h"
 #include "frmEditor.h"
 
 #include <doctest/doctest.h>
@@ -232,7 +233,7 @@ struct WindowFixture : OpenDialogDouble {
     }
 
     HWND edit(BoxId id) const { return editor.edit(id); }
-    std::string text(BoxId id) const { return utf8Text(windowText(edit(id))); }
+    std::string text(BoxId id) const { return zorvak::toUtf8(windowText(edit(id))); }
     std::vector<std::string> texts() const
     {
         std::vector<std::string> result;
@@ -243,7 +244,7 @@ struct WindowFixture : OpenDialogDouble {
     void setTexts(const std::vector<std::string>& texts)
     {
         for (std::size_t i = 0; i < texts.size(); ++i)
-            SetWindowTextW(edit(zorvak::boxOf(i)), wideText(texts[i]).c_str());
+            SetWindowTextW(edit(zorvak::boxOf(i)), zorvak::toWideText(texts[i]).c_str());
     }
     // Keystrokes into a box, as a person types them at the end of its text.
     void type(BoxId id, const std::wstring& keys)
@@ -390,7 +391,7 @@ TEST_CASE_FIXTURE(WindowFixture, "every caption is drawn whole within its label"
     GetTextFaceW(context, LF_FACESIZE, face);
     SelectObject(context, before);
     ReleaseDC(editor.handle(), context);
-    MESSAGE("the system draws Arial with " << utf8Text(face));
+    MESSAGE("the system draws Arial with " << zorvak::toUtf8(face));
 
     for (const ControlRow& row : zorvak::controlTable) {
         if (row.kind != ControlKind::Label)
@@ -398,7 +399,7 @@ TEST_CASE_FIXTURE(WindowFixture, "every caption is drawn whole within its label"
         INFO(std::string(row.name));
         HWND label = editor.control(row.name);
         const std::wstring caption = windowText(label);
-        CHECK(caption == wideText(row.caption()));
+        CHECK(caption == zorvak::toWideText(row.caption()));
         RECT rect{};
         GetClientRect(label, &rect);
 
@@ -593,7 +594,7 @@ TEST_CASE("the real Open dialog offers the states, starts in Documents and gives
     CHECK(openDialogSeen.filter == L"Zsnes States (*.zs*)");
     CHECK(lstrcmpiW(openDialogSeen.folder.c_str(), documentsFolder().c_str()) == 0);
     CHECK(editor.model().stateFileName() == nameOf(state));
-    CHECK(utf8Text(windowText(editor.edit({BoxName::RA, 4}))) == "255");
+    CHECK(zorvak::toUtf8(windowText(editor.edit({BoxName::RA, 4}))) == "255");
 }
 
 TEST_CASE_FIXTURE(WindowFixture, "each label stands just before its box; the bars are named")
@@ -603,7 +604,7 @@ TEST_CASE_FIXTURE(WindowFixture, "each label stands just before its box; the bar
             continue;
         INFO(std::string(row.name));
         HWND before = GetWindow(editor.control(row.name), GW_HWNDPREV);
-        CHECK(windowText(before) == wideText(fields[row.field()].caption));
+        CHECK(windowText(before) == zorvak::toWideText(fields[row.field()].caption));
     }
     CHECK(windowText(editor.control("pbLife")) == L"Life Energy");
     CHECK(windowText(editor.control("pbPower")) == L"Power");
@@ -847,7 +848,7 @@ TEST_CASE_FIXTURE(WindowFixture, "typing into a meter box reaches it, and its ba
             int position; // thousandths
         } steps[] = {{L"5", "5", 5000}, {L"0", "48", 48000}, {L"\b\b", "", 0}};
         for (const auto& step : steps) {
-            INFO(utf8Text(step.keys));
+            INFO(zorvak::toUtf8(step.keys));
             type(id, step.keys);
             CHECK(text(id) == step.shown);
             CHECK(barPosition(bar) == step.position);
