@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "EditorModel.h"
 #include "EditorView.h"
+#include "FieldDisplay.h"
 #include "FieldTable.h"
 #include "StateFile.h"
 #include "frmEditor.h"
@@ -380,7 +381,7 @@ std::unique_ptr<QMainWindow> makeControlsWindow()
     auto* client = new QWidget(window.get());
     client->setFixedSize(281, 241);
     int row = 0;
-    for (const zorvak::Field& field : zorvak::fields) {
+    for (const zorvak::FieldDisplay& field : zorvak::fieldDisplays) {
         auto* label = new QLabel(
             QString::fromUtf8(field.caption.data(), qsizetype(field.caption.size())), client);
         label->setGeometry(8 + 150 * (row / 9), 16 + 24 * (row % 9), 84, 14);

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "FieldDisplay.h"
 
 #include "Arguments.h"
 #include "DisplayWidth.h"
@@ -79,7 +80,7 @@ constexpr std::string_view valueHelp =
     "VALUE is read as the editor's boxes read numbers (12, 7.5, &H0C, &O14, 1e1;\n"
     "blanks, tabs and line breaks anywhere are left out) and must be nothing but a\n"
     "number: a whole number from 0 to 255 once rounded, a half to the even\n"
-    "neighbour. life-energy and power are held within 0 to 48.\n";
+    "neighbour.\n";
 
 // A paragraph of words, its lines no longer than 79 columns, each led by `indent`.
 std::string wrapped(const std::vector<std::string>& words, std::string_view indent)
@@ -325,7 +326,7 @@ ExitCode set(const Arguments& arguments, ByteFile& file, std::ostream& out, std:
             return ExitCode::Usage;
         }
         std::string held = text;
-        if (fields[i].meter) {
+        if (isMeter(i)) {
             LimitBox(held, meterLimit);
             if (held != text)
                 say(err, meterHeldText(i, shownName(text), held));
@@ -386,7 +387,8 @@ ExitCode runCommandLine(const std::vector<std::string>& arguments, ByteFile& fil
         if (given.command == "show")
             out << showHelp;
         else if (given.command == "set")
-            out << setHelp << nameHelp() << valueHelp;
+            out << setHelp << nameHelp() << valueHelp
+                << "life-energy and power are held within 0 to " << meterLimit << ".\n";
         else
             out << shortUsage << programHelp;
         return ExitCode::Done;

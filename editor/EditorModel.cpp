@@ -1,4 +1,5 @@
 #include "EditorModel.h"
+#include "FieldDisplay.h"
 
 #include "MeterRule.h"
 #include "OutcomeWords.h"
@@ -103,7 +104,7 @@ void EditorModel::textChanged(std::size_t field, const std::string& text)
 {
     m_bases.changedByPerson(field);
     m_texts[field] = text;
-    if (!fields[field].meter)
+    if (!isMeter(field))
         return;
     // Held at once: a typed 60 turns into 48 before the next keystroke, and the bar follows.
     std::string held = text;
@@ -141,7 +142,7 @@ void EditorModel::run(Work&& work)
 
 bool EditorModel::show(std::size_t field, std::uint8_t byte)
 {
-    const bool meter = fields[field].meter;
+    const bool meter = isMeter(field);
     const std::uint8_t shown = meter ? heldMeterByte(byte) : byte;
     m_bases.shown(field, byte, shown);
     std::string text = byteToText(shown);
@@ -150,7 +151,7 @@ bool EditorModel::show(std::size_t field, std::uint8_t byte)
     m_texts[field] = std::move(text);
     m_view.showText(field, m_texts[field]);
     if (meter)
-        m_view.showMeter(field, shown * meterStepsPerUnit);
+        m_view.showMeter(field, meterPositionOfByte(byte));
     return true;
 }
 

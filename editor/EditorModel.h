@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ByteFile.h"
+#include "Command.h"
 #include "Dialogs.h"
 #include "EditorView.h"
 #include "FieldBases.h"
 #include "FieldTable.h"
-#include "MenuTable.h"
 #include "MergePlan.h"
 #include "StateAccess.h"
 #include "Version.h"
@@ -37,8 +37,8 @@ public:
     // run one at a time, in the order chosen, and none runs once the window has closed.
     void commandChosen(Command command);
 
-    // The person changed a box's text. Life Energy and Power are held within 0 to 48 at once,
-    // and their bars follow.
+    // The person changed a box's text. A meter's text is held by the meter rule at once, and
+    // its bar follows.
     void textChanged(std::size_t field, const std::string& text);
 
     // The person came back to the editor from another program, which may have written the state:
@@ -102,8 +102,7 @@ private:
     bool m_stateJustRead = false; // the command read the state after its last dialog
 };
 
-// The window's caption, the title of its messages and its About box.
-inline constexpr const char* windowCaption = "Zorvak Save State Editor v" ZORVAK_VERSION_SHORT;
+// The title of its messages and its About box.
 inline constexpr const char* messageTitle = "Zorvak Save State Editor";
 inline constexpr const char* aboutTitle = "About Zorvak Editor";
 std::string aboutText();

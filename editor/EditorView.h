@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MenuTable.h"
+#include "Command.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,4 +1,5 @@
 #include "MergePlan.h"
+#include "FieldDisplay.h"
 
 #include "MeterRule.h"
 
@@ -8,11 +9,11 @@ namespace zorvak {
 
 namespace {
 
-MergeStep stepOf(const Field& field, const FieldBase& base, const FieldEdit& edit,
+MergeStep stepOf(std::size_t field, const FieldBase& base, const FieldEdit& edit,
                  std::uint8_t onDisk)
 {
     if (!edit.edited) {
-        if (field.meter && heldMeterByte(onDisk) != onDisk)
+        if (isMeter(field) && heldMeterByte(onDisk) != onDisk)
             return MergeStep::HeldWrite;
         return base.holds(onDisk) ? MergeStep::Nothing : MergeStep::Follow;
     }
@@ -30,7 +31,7 @@ MergePlan planMerge(const std::array<FieldBase, fieldCount>& bases,
 {
     MergePlan plan;
     for (std::size_t i = 0; i < fieldCount; ++i) {
-        MergeStep step = stepOf(fields[i], bases[i], edits[i], onDisk[i]);
+        MergeStep step = stepOf(i, bases[i], edits[i], onDisk[i]);
         const bool answered =
             std::any_of(answeredYes.begin(), answeredYes.end(), [&](const Conflict& c) {
                 return c.field == i && c.stateByte == onDisk[i] && edits[i].byte == c.boxByte;

@@ -24,9 +24,14 @@ int meterPositionOf(float value)
     return static_cast<int>(std::lround(static_cast<double>(held) * meterStepsPerUnit));
 }
 
+float barValueOfText(std::string_view text)
+{
+    return static_cast<float>(leadingNumber(text));
+}
+
 int meterPositionOfText(std::string_view text)
 {
-    return meterPositionOf(textToBarValue(text));
+    return meterPositionOf(barValueOfText(text));
 }
 
 } // namespace zorvak

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "FieldTable.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace zorvak {
+
+// The highest value a meter (Life Energy, Power) is shown, written and drawn with.
+inline constexpr std::int16_t meterLimit = 48;
 
 // The meter rule, as every client holds Life Energy and Power within 0 to `limit`: a box's text
 // that reads above the limit is rewritten to the limit's decimal text, then one that reads
@@ -30,10 +31,19 @@ constexpr float meterValueAt(int position)
     return static_cast<float>(position) / static_cast<float>(meterStepsPerUnit);
 }
 
-// The position of the bar for a value: held within 0 to 48, NaN shown as 0.
+// The position of the bar for a value: held within 0 to meterLimit, NaN shown as 0.
 int meterPositionOf(float value);
+
+// The value a meter bar shows for a box's text, fraction included.
+float barValueOfText(std::string_view text);
 
 // The position of the bar for a meter box's text.
 int meterPositionOfText(std::string_view text);
+
+// The position of the bar for a meter's byte, held as its box shows it.
+constexpr int meterPositionOfByte(std::uint8_t byte)
+{
+    return heldMeterByte(byte) * meterStepsPerUnit;
+}
 
 } // namespace zorvak

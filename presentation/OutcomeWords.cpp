@@ -1,4 +1,6 @@
 #include "OutcomeWords.h"
+#include "FieldDisplay.h"
+#include "MeterRule.h"
 
 #include "FieldTable.h"
 
@@ -340,7 +342,7 @@ std::string fieldNameFor(std::size_t field, Client client)
 {
     if (client == Client::CommandLine)
         return std::string(fields[field].key);
-    return std::string(fieldName(fields[field]));
+    return std::string(fieldName(field));
 }
 
 std::string fieldList(std::vector<std::size_t> list, Client client)

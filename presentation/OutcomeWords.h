@@ -51,7 +51,7 @@ std::string valueRefusalText(std::size_t field, const std::string& text,
 // A value given on a command line that is not a number, or has anything after its number.
 std::string notANumberText(std::size_t field, const std::string& text);
 
-// A meter's value given on a command line, held within 0 to 48 as a box holds it.
+// A meter's value given on a command line, held by the meter rule as a box holds it.
 std::string meterHeldText(std::size_t field, const std::string& text, const std::string& held);
 
 // After a load failed: which file Save still writes.

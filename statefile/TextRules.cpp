@@ -222,9 +222,4 @@ std::optional<std::uint8_t> textToByte(std::string_view text)
     return static_cast<std::uint8_t>(rounded);
 }
 
-float textToBarValue(std::string_view text)
-{
-    return static_cast<float>(leadingNumber(text));
-}
-
 } // namespace zorvak

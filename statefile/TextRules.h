@@ -10,8 +10,8 @@ namespace zorvak {
 // Plain decimal digits: no sign, no blank, no leading zeros; zero is "0".
 std::string byteToText(std::uint8_t value);
 
-// Reads the number at the start of a text, the way the boxes are read everywhere:
-// blanks, tabs and line feeds are ignored wherever they stand; an optional sign, decimal
+// Reads the number at the start of a text, by the leading-number rule: blanks, tabs and line
+// feeds are ignored wherever they stand; an optional sign, decimal
 // digits with at most one period and an optional exponent follow, or "&H" with
 // hexadecimal digits, or "&O" with octal digits. Reading stops at the first character that
 // cannot continue the number, and a text with no number at its start reads as 0.
@@ -26,11 +26,8 @@ std::optional<double> wholeNumber(std::string_view text);
 // Rounds to the nearest whole number, an exact half going to the even neighbour.
 double roundHalfToEven(double value);
 
-// The byte a box's text stands for, or nothing when the text reads, after rounding, as a
-// value outside 0 to 255.
+// The byte a text stands for, or nothing when the text reads, after rounding, as a value
+// outside 0 to 255.
 std::optional<std::uint8_t> textToByte(std::string_view text);
-
-// The value a meter bar shows for a box's text, fraction included.
-float textToBarValue(std::string_view text);
 
 } // namespace zorvak

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FieldDisplay.h"
 #include "MeterRule.h"
 
 #include <QProgressBar>

@@ -4,7 +4,7 @@
 
 class MeterProgressBar;
 
-// Tells screen readers a meter bar's value and its range 0 to 48, as the person sees them,
+// Tells screen readers a meter bar's value and its range, as the person sees them,
 // rather than the finer steps the bar counts in inside.
 class MeterProgressBarAccessible final : public QAccessibleWidget,
                                          public QAccessibleValueInterface {

@@ -1,4 +1,6 @@
 #include "frmEditor.h"
+#include "FieldDisplay.h"
+#include "MenuTable.h"
 
 #include "CaptionFit.h"
 #include "ControlTable.h"
@@ -123,7 +125,7 @@ void frmEditor::createControls()
             auto* bar = new MeterProgressBar(client);
             bar->setFocusPolicy(Qt::NoFocus);
             bar->setAccessibleName(fromUtf8(row->caption()));
-            (row->box.name == BoxName::Life ? m_pbLife : m_pbPower) = bar;
+            m_bars[row->field()] = bar;
             widget = bar;
             break;
         }
@@ -198,7 +200,8 @@ void frmEditor::showText(std::size_t field, const std::string& text)
 
 void frmEditor::showMeter(std::size_t field, int position)
 {
-    (field == zorvak::fieldOf({BoxName::Life}) ? m_pbLife : m_pbPower)->setValue(position);
+    if (MeterProgressBar* bar = m_bars.at(field))
+        bar->setValue(position);
 }
 
 void frmEditor::enableCommand(zorvak::Command command, bool enabled)

@@ -33,8 +33,10 @@ public:
     zorvak::EditorModel& model() { return m_model; }
     QLineEdit* lineEdit(zorvak::BoxId id) const;
     QAction* menuAction(zorvak::Command command) const;
-    MeterProgressBar* pbLife() const { return m_pbLife; }
-    MeterProgressBar* pbPower() const { return m_pbPower; }
+    // A meter field's bar; pbLife and pbPower by the controls' names.
+    MeterProgressBar* bar(std::size_t field) const { return m_bars.at(field); }
+    MeterProgressBar* pbLife() const { return bar(zorvak::fieldOf({zorvak::BoxName::Life})); }
+    MeterProgressBar* pbPower() const { return bar(zorvak::fieldOf({zorvak::BoxName::Power})); }
 
     // Arial 8.25 pt, the font of the whole window, narrowed where a caption would not fit.
     static QFont editorFont();
@@ -61,8 +63,7 @@ private:
     // By field, in the order of the field table.
     std::array<QLineEdit*, zorvak::fieldCount> m_lineEdits{};
     std::array<QAction*, zorvak::commands.size()> m_actions{};
-    MeterProgressBar* m_pbLife = nullptr;
-    MeterProgressBar* m_pbPower = nullptr;
+    std::array<MeterProgressBar*, zorvak::fieldCount> m_bars{}; // the meters', by field
     bool m_showing = false; // the model is setting a box: its change is not the person's
     zorvak::EditorModel m_model;
 };

@@ -1,4 +1,5 @@
 #include "EditorControls.h"
+#include "FieldDisplay.h"
 #include "WideText.h"
 
 #include "BoxId.h"
@@ -89,7 +90,7 @@ void EditorControls::create(HWND window, int dpi)
         if (row->kind == ControlKind::Box)
             m_edits[row->field()] = control;
         else if (row->kind == ControlKind::Bar)
-            (row->box.name == zorvak::BoxName::Life ? m_pbLife : m_pbPower).emplace(control);
+            m_bars[row->field()].emplace(control);
     }
     createAccelerators();
     useFont(dpi);
@@ -180,5 +181,5 @@ HWND EditorControls::firstBox() const
 
 const MeterProgressBar& EditorControls::bar(std::size_t field) const
 {
-    return field == zorvak::fieldOf({zorvak::BoxName::Life}) ? *m_pbLife : *m_pbPower;
+    return *m_bars.at(field);
 }

@@ -50,6 +50,5 @@ private:
     HACCEL m_accelerators = nullptr;
     std::array<HWND, zorvak::controlTable.size()> m_controls{}; // as in the control table
     std::array<HWND, zorvak::fieldCount> m_edits{};             // in field order
-    std::optional<MeterProgressBar> m_pbLife;
-    std::optional<MeterProgressBar> m_pbPower;
+    std::array<std::optional<MeterProgressBar>, zorvak::fieldCount> m_bars; // the meters'
 };

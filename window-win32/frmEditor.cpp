@@ -1,4 +1,5 @@
 #include "frmEditor.h"
+#include "MenuTable.h"
 #include "WideText.h"
 
 #include "ControlTable.h"

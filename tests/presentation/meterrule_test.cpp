@@ -66,6 +66,9 @@ TEST_CASE("the bar's position holds any value within 0 to 48, in thousandths")
         CHECK(zorvak::meterPositionOf(c.value) == c.position);
     }
     CHECK(zorvak::meterValueAt(47600) == 47.6F);
+    CHECK(zorvak::barValueOfText("47.6") == 47.6F); // the fraction kept
+    CHECK(zorvak::barValueOfText("abc") == 0.0F);
+    CHECK(zorvak::barValueOfText("48") == 48.0F);
     CHECK(zorvak::meterPositionOfText("47.6") == 47600);
     CHECK(zorvak::meterPositionOfText("abc") == 0);
 }

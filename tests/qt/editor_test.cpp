@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "FieldDisplay.h"
 #include "MeterProgressBar.h"
 #include "StateFixture.h"
 
@@ -230,7 +231,7 @@ void EditorTest::boxesAreNamedByTheirLabels()
 {
     EditorFixture editor;
     for (std::size_t i = 0; i < zorvak::fieldCount; ++i) {
-        const zorvak::Field& field = zorvak::fields[i];
+        const zorvak::FieldDisplay& field = zorvak::fieldDisplays[i];
         const QString caption = QString::fromUtf8(field.caption.data(), field.caption.size());
         QLineEdit* edit = editor.edit(i);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
@@ -319,7 +320,7 @@ void EditorTest::threeDigitValuesAreShownWhole()
         }
         const QPair<int, int> drawnInk = inkColumns(difference, qRgb(255, 255, 255));
         const QPair<int, int> wholeInk = inkColumns(whole, qRgb(255, 255, 255));
-        const std::string_view caption = zorvak::fields[field].caption;
+        const std::string_view caption = zorvak::fieldDisplays[field].caption;
         const QString where = QString::fromUtf8(caption.data(), qsizetype(caption.size()));
         QVERIFY2(drawnInk.first > 0, qPrintable(where)); // nothing cut at the left
         QVERIFY2(drawnInk.second < edit->width() - 1, qPrintable(where));

@@ -14,24 +14,24 @@
 
 namespace {
 
-// In the order the fields are read and written.
+// In the order the fields are read and written, each by its name for scripts.
 struct Place {
-    const char* caption;
+    const char* key;
     std::uint64_t offset; // the table's position less one
 };
 
 const Place places[] = {
-    {"Remote Ammo #1", 3612}, // position 3613, 0x0E1C
-    {"Remote Ammo #2", 3613}, {"Remote Ammo #3", 3614}, {"Remote Ammo #4", 3615},
-    {"Remote Ammo #5", 3616}, {"Remote Ammo #6", 3617}, // position 3618
-    {"Gun Ammo #1", 3657},                              // position 3658, 0x0E49
-    {"Gun Ammo #2", 3658},    {"Gun Ammo #3", 3659},    {"Gun Ammo #4", 3660},
-    {"Gun Ammo #5", 3661},    {"Gun Ammo #6", 3662}, // position 3663
-    {"Life Energy:", 3636},                          // position 3637, 0x0E34
-    {"Power:", 3637},                                // position 3638
-    {"Minutes:", 6996},                              // position 6997, 0x1B54
-    {"Sec.:", 6997},                                 // position 6998
-    {"Lives:", 3648},                                // position 3649, 0x0E40
+    {"remote-ammo-1", 3612}, // "Remote Ammo #1", position 3613, 0x0E1C
+    {"remote-ammo-2", 3613}, {"remote-ammo-3", 3614}, {"remote-ammo-4", 3615},
+    {"remote-ammo-5", 3616}, {"remote-ammo-6", 3617}, // position 3618
+    {"gun-ammo-1", 3657},                             // "Gun Ammo #1", position 3658, 0x0E49
+    {"gun-ammo-2", 3658},    {"gun-ammo-3", 3659},    {"gun-ammo-4", 3660},
+    {"gun-ammo-5", 3661},    {"gun-ammo-6", 3662}, // position 3663
+    {"life-energy", 3636},                         // "Life Energy:", position 3637, 0x0E34
+    {"power", 3637},                               // "Power:", position 3638
+    {"minutes", 6996},                             // "Minutes:", position 6997, 0x1B54
+    {"seconds", 6997},                             // "Sec.:", position 6998
+    {"lives", 3648},                               // "Lives:", position 3649, 0x0E40
 };
 
 // A state laid out by hand: 7000 bytes of 0xEE, and at each place the value given for it.
@@ -58,8 +58,8 @@ TEST_CASE("each value is read from its place, and saved there, and nowhere else"
     int value = 10;
     std::size_t i = 0;
     for (const Place& place : places) {
-        CAPTURE(std::string(place.caption));
-        CHECK(zorvak::fields[i].caption == place.caption);
+        CAPTURE(std::string(place.key));
+        CHECK(zorvak::fields[i].key == place.key);
         CHECK(int(read.state.bytes[i++]) == value++);
     }
 
@@ -86,7 +86,7 @@ TEST_CASE("the sample state holds the values it promises, at their places")
     REQUIRE(written.size() == 6998);
     std::size_t i = 0;
     for (const Place& place : places) {
-        CAPTURE(std::string(place.caption));
+        CAPTURE(std::string(place.key));
         CHECK(static_cast<std::uint8_t>(written[place.offset]) == promised[i++]);
     }
     CHECK(written.rfind("Zorvak Save State Editor sample state: for the editor only", 0) == 0);

@@ -171,13 +171,6 @@ TEST_CASE("every byte shows as plain decimal and reads back as itself")
     }
 }
 
-TEST_CASE("the bar value keeps the fraction")
-{
-    CHECK(textToBarValue("47.6") == 47.6F);
-    CHECK(textToBarValue("abc") == 0.0F);
-    CHECK(textToBarValue("48") == 48.0F);
-}
-
 TEST_CASE("a whole text is a number only where nothing but a number stands in it")
 {
     const struct {

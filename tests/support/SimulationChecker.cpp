@@ -18,9 +18,15 @@ constexpr std::size_t spanLength = 3386;
 constexpr std::uint64_t leastStateSize = 6998;
 constexpr int meterTop = 48;
 
+// The two meters, by their names, as the game has them.
+bool meterField(std::size_t field)
+{
+    return fields[field].key == "life-energy" || fields[field].key == "power";
+}
+
 std::string heldText(std::size_t field, std::uint8_t byte)
 {
-    return fields[field].meter && byte > meterTop ? std::to_string(meterTop) : std::to_string(byte);
+    return meterField(field) && byte > meterTop ? std::to_string(meterTop) : std::to_string(byte);
 }
 
 std::string nameOf(std::size_t field)
@@ -104,7 +110,7 @@ void SimulationChecker::personTypes(std::size_t field, const std::string& text)
         fail("the run typed \"" + text + "\", which the checker has no row for");
         return;
     }
-    m_fields[field].text = fields[field].meter ? meterTextOf(text) : text;
+    m_fields[field].text = meterField(field) ? meterTextOf(text) : text;
 }
 
 void SimulationChecker::commandChosen(StepKind command, bool inDialog)
@@ -405,7 +411,7 @@ void SimulationChecker::checkWrite(const Open& open, const Record& record)
             std::any_of(save.answeredYes.begin(), save.answeredYes.end(), [&](const Conflict& c) {
                 return c.field == f && c.boxByte == box && c.stateByte == read;
             });
-        const bool heldWrite = !edited && fields[f].meter && read > meterTop && written == meterTop;
+        const bool heldWrite = !edited && meterField(f) && read > meterTop && written == meterTop;
         if (!personsValue && !answeredYes && !heldWrite) {
             fail("invariant 3: " + std::to_string(written) + " written into " + nameOf(f) +
                  " over " + std::to_string(read) + " (box \"" + account.text + "\", " +
@@ -597,7 +603,7 @@ void SimulationChecker::checkBoxes(const char* when)
                  account.text + "\"");
             return;
         }
-        if (fields[i].meter && m_view.meters[i] != barOf(account.text)) {
+        if (meterField(i) && m_view.meters[i] != barOf(account.text)) {
             fail(std::string("invariant 6: ") + when + ", the bar of " + nameOf(i) + " is at " +
                  std::to_string(m_view.meters[i]) + " for \"" + account.text + "\"");
             return;
@@ -804,7 +810,7 @@ void SimulationChecker::settled()
     }
     for (std::size_t i = 0; i < fieldCount; ++i) {
         const std::uint8_t onDisk = state[fields[i].offset];
-        if (fields[i].meter && onDisk > meterTop) {
+        if (meterField(i) && onDisk > meterTop) {
             fail("invariant 8: " + nameOf(i) + " is " + std::to_string(onDisk) +
                  " on disk after the last Save");
             return;

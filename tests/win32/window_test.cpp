@@ -2,6 +2,8 @@
 // and the message box answered by the test.
 
 #include "FailingByteFile.h"
+#include "FieldDisplay.h"
+#include "MenuTable.h"
 #include "OpenDialogDouble.h"
 #include "StateFixture.h"
 #include "WideText.h"
@@ -452,7 +454,7 @@ TEST_CASE_FIXTURE(WindowFixture, "the window's icons are drawn at the sizes of i
 TEST_CASE_FIXTURE(WindowFixture, "every value shows whole in its box, three digits too")
 {
     for (std::size_t field = 0; field < zorvak::fieldCount; ++field) {
-        INFO(std::string(fields[field].caption));
+        INFO(std::string(zorvak::fieldDisplays[field].caption));
         HWND box = edit(zorvak::boxOf(field));
         SetWindowTextW(box, L"208"); // the meter boxes hold it to 48
         const auto end = static_cast<LPARAM>(GetWindowTextLengthW(box));
@@ -604,7 +606,7 @@ TEST_CASE_FIXTURE(WindowFixture, "each label stands just before its box; the bar
             continue;
         INFO(std::string(row.name));
         HWND before = GetWindow(editor.control(row.name), GW_HWNDPREV);
-        CHECK(windowText(before) == zorvak::toWideText(fields[row.field()].caption));
+        CHECK(windowText(before) == zorvak::toWideText(zorvak::fieldDisplays[row.field()].caption));
     }
     CHECK(windowText(editor.control("pbLife")) == L"Life Energy");
     CHECK(windowText(editor.control("pbPower")) == L"Power");

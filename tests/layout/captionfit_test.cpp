@@ -3,6 +3,7 @@
 
 #include "CaptionFit.h"
 #include "ControlTable.h"
+#include "FieldDisplay.h"
 
 #include <doctest/doctest.h>
 

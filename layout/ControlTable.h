@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoxId.h"
+#include "FieldDisplay.h"
 #include "FieldTable.h"
 
 #include <array>
@@ -35,7 +36,7 @@ struct ControlRow {
     {
         switch (kind) {
         case ControlKind::Label:
-            return fields[field()].caption;
+            return fieldDisplays[field()].caption;
         case ControlKind::Bar:
             return barName;
         case ControlKind::Box:
@@ -44,6 +45,9 @@ struct ControlRow {
         return {};
     }
 };
+
+// The window's caption: its own fixed text.
+inline constexpr const char* windowCaption = "Zorvak Save State Editor v1.0";
 
 inline constexpr int clientWidthTwips = 4215;
 inline constexpr int clientHeightTwips = 3615;

@@ -1,4 +1,5 @@
 #include "CaptionFit.h"
+#include "FieldDisplay.h"
 
 #include "ControlTable.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Command.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -7,9 +9,6 @@
 #include <string_view>
 
 namespace zorvak {
-
-// The editor's four commands, as its menu runs them.
-enum class Command { Load, Save, Exit, About };
 
 enum class MenuItemKind { Menu, Command, Separator };
 
@@ -34,9 +33,6 @@ inline constexpr std::array<MenuItem, 6> menuTable{{
     {MenuItemKind::Command,   "mnuFileAbout", "&About", false, 0,  Command::About},
 }};
 // clang-format on
-
-inline constexpr std::array<Command, 4> commands{Command::Load, Command::Save, Command::Exit,
-                                                 Command::About};
 
 // Where the entry of a command stands in the menu table.
 constexpr std::size_t menuIndex(Command command)
