@@ -11,7 +11,7 @@ MeterProgressBar::MeterProgressBar(HWND bar)
     SendMessageW(m_bar, PBM_SETPOS, 0, 0);
 }
 
-void MeterProgressBar::setMeterPosition(int position)
+void MeterProgressBar::setMeterPosition(int position) const
 {
     SendMessageW(m_bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }

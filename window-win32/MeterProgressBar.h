@@ -7,7 +7,7 @@ class MeterProgressBar final {
 public:
     explicit MeterProgressBar(HWND bar);
 
-    void setMeterPosition(int position);
+    void setMeterPosition(int position) const;
     HWND handle() const { return m_bar; }
 
 private:

@@ -99,7 +99,7 @@ void frmEditor::showText(std::size_t field, const std::string& text)
 
 void frmEditor::showMeter(std::size_t field, int position)
 {
-    SendMessageW(m_controls.bar(field).handle(), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    m_controls.bar(field).setMeterPosition(position);
 }
 
 void frmEditor::enableCommand(zorvak::Command command, bool enabled)

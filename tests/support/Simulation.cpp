@@ -147,21 +147,17 @@ void Simulation::perform(const Step& step)
         m_model.cameBack();
         return;
     case StepKind::Load:
-        m_checker.commandChosen(step.kind, inDialog);
         m_loadChoices.push_back(step.load);
-        m_model.commandChosen(Command::Load);
+        choose(Command::Load, inDialog);
         return;
     case StepKind::Save:
-        m_checker.commandChosen(step.kind, inDialog);
-        m_model.commandChosen(Command::Save);
+        choose(Command::Save, inDialog);
         return;
     case StepKind::About:
-        m_checker.commandChosen(step.kind, inDialog);
-        m_model.commandChosen(Command::About);
+        choose(Command::About, inDialog);
         return;
     case StepKind::Exit:
-        m_checker.commandChosen(step.kind, inDialog);
-        m_model.commandChosen(Command::Exit);
+        choose(Command::Exit, inDialog);
         return;
     case StepKind::AnswerYes:
         if (!m_answeredYes.empty())
@@ -178,6 +174,12 @@ void Simulation::perform(const Step& step)
         emulator(step);
         return;
     }
+}
+
+void Simulation::choose(Command command, bool inDialog)
+{
+    m_checker.commandChosen(command, inDialog);
+    m_model.commandChosen(command);
 }
 
 std::vector<std::pair<std::uint64_t, std::uint8_t>> Simulation::bytesOf(const Step& step) const
@@ -251,8 +253,17 @@ void Simulation::emulator(const Step& step)
     case StepKind::EmulatorResizes:
         m_disk.otherResizes(statePath, step.size);
         return;
-    default:
-        return;
+    case StepKind::Type:
+    case StepKind::TypeSame:
+    case StepKind::TypeBack:
+    case StepKind::CameBack:
+    case StepKind::Load:
+    case StepKind::Save:
+    case StepKind::About:
+    case StepKind::Exit:
+    case StepKind::AnswerYes:
+    case StepKind::DiskFails:
+        return; // not the emulator's
     }
 }
 
@@ -330,8 +341,7 @@ void Simulation::settleRun()
     if (m_view.isClosed || !m_checker.settleStarting())
         return;
     m_firstCall = m_disk.callCount();
-    m_checker.commandChosen(StepKind::Save, false);
-    m_model.commandChosen(Command::Save);
+    choose(Command::Save, false);
     m_checker.stepEnded();
     m_checker.settled();
 }

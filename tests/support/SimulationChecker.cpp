@@ -113,43 +113,42 @@ void SimulationChecker::personTypes(std::size_t field, const std::string& text)
     m_fields[field].text = meterField(field) ? meterTextOf(text) : text;
 }
 
-void SimulationChecker::commandChosen(StepKind command, bool inDialog)
+void SimulationChecker::commandChosen(zorvak::Command command, bool inDialog)
 {
     static_cast<void>(inDialog);
     if (m_windowClosed)
         return;
     m_waiting.push_back(command);
-    if (command == StepKind::Exit)
+    if (command == zorvak::Command::Exit)
         m_exitChosen = true;
 }
 
 void SimulationChecker::cameBack(bool inDialog)
 {
-    if (inDialog || m_running.command != Command::None) {
+    if (inDialog || m_running.activity != Activity::None) {
         m_returnPending = true;
         return;
     }
     m_running = {};
-    m_running.command = Command::Follow;
+    m_running.activity = Activity::Follow;
 }
 
 // ---- Which command an observation belongs to.
 
-bool SimulationChecker::canStart(StepKind chosen, Observation observation) const
+bool SimulationChecker::canStart(zorvak::Command chosen, Observation observation) const
 {
     switch (chosen) {
-    case StepKind::Load:
+    case zorvak::Command::Load:
         return observation == Observation::FileQuestion;
-    case StepKind::Save:
+    case zorvak::Command::Save:
         return m_loadedPath &&
                (observation == Observation::WriteOpen || observation == Observation::Warning);
-    case StepKind::About:
+    case zorvak::Command::About:
         return observation == Observation::Information;
-    case StepKind::Exit:
+    case zorvak::Command::Exit:
         return observation == Observation::Closed;
-    default:
-        return false;
     }
+    return false;
 }
 
 void SimulationChecker::startWith(Observation observation, const std::string& what)
@@ -168,33 +167,33 @@ void SimulationChecker::startWith(Observation observation, const std::string& wh
     if (m_returnPending) {
         m_returnPending = false;
         if (observation == Observation::ReadOpen) {
-            m_running.command = Command::Follow;
+            m_running.activity = Activity::Follow;
             return;
         }
     }
     while (!m_waiting.empty()) {
-        const StepKind chosen = m_waiting.front();
+        const zorvak::Command chosen = m_waiting.front();
         m_waiting.pop_front();
         if (canStart(chosen, observation)) {
             m_running = {};
             switch (chosen) {
-            case StepKind::Load:
-                m_running.command = Command::Load;
+            case zorvak::Command::Load:
+                m_running.activity = Activity::Load;
                 break;
-            case StepKind::Save:
-                m_running.command = Command::Save;
+            case zorvak::Command::Save:
+                m_running.activity = Activity::Save;
                 m_running.save.path = *m_loadedPath;
                 break;
-            case StepKind::About:
-                m_running.command = Command::About;
+            case zorvak::Command::About:
+                m_running.activity = Activity::About;
                 break;
-            default:
-                m_running.command = Command::Exit;
+            case zorvak::Command::Exit:
+                m_running.activity = Activity::Exit;
                 break;
             }
             return;
         }
-        if (chosen == StepKind::Save && !m_loadedPath)
+        if (chosen == zorvak::Command::Save && !m_loadedPath)
             continue; // a Save before any load does nothing
         fail("invariant 6: the command chosen next did not run next (" + what + ")");
         return;
@@ -204,18 +203,18 @@ void SimulationChecker::startWith(Observation observation, const std::string& wh
 
 void SimulationChecker::finishRunning()
 {
-    switch (m_running.command) {
-    case Command::Save:
+    switch (m_running.activity) {
+    case Activity::Save:
         finishSave();
         break;
-    case Command::Load:
+    case Activity::Load:
         if (m_running.failed && !m_running.warned)
             fail("a Load that failed said nothing");
         break;
-    case Command::None:
-    case Command::About:
-    case Command::Exit:
-    case Command::Follow:
+    case Activity::None:
+    case Activity::About:
+    case Activity::Exit:
+    case Activity::Follow:
         break;
     }
     m_running = {};
@@ -236,9 +235,9 @@ void SimulationChecker::call(const Record& record)
         return;
     }
     Open* open = nullptr;
-    if (running(Command::Save) && !m_running.save.opens.empty())
+    if (running(Activity::Save) && !m_running.save.opens.empty())
         open = &m_running.save.opens.back();
-    else if ((running(Command::Load) || running(Command::Follow)) && m_running.open)
+    else if ((running(Activity::Load) || running(Activity::Follow)) && m_running.open)
         open = &*m_running.open;
     if (!open || open->closed) {
         fail("a file call outside any open");
@@ -252,18 +251,18 @@ void SimulationChecker::openStarted(const Record& record)
     const bool forWriting = record.access == Access::ReadWrite;
     const auto takes = [&] {
         const SaveRun& save = m_running.save;
-        switch (m_running.command) {
-        case Command::Save:
+        switch (m_running.activity) {
+        case Activity::Save:
             if (forWriting)
                 return save.resumed && !save.asking && !save.endedByNo && !save.warned;
             return save.wroteInLastOpen && !save.readBack && !save.warned;
-        case Command::Load:
+        case Activity::Load:
             return !forWriting && m_running.answered && !m_running.open;
-        case Command::Follow:
+        case Activity::Follow:
             return !forWriting && !m_running.open;
-        case Command::None:
-        case Command::About:
-        case Command::Exit:
+        case Activity::None:
+        case Activity::About:
+        case Activity::Exit:
             break;
         }
         return false;
@@ -282,8 +281,8 @@ void SimulationChecker::openStarted(const Record& record)
     Open open;
     open.path = record.path;
     open.access = record.access;
-    switch (m_running.command) {
-    case Command::Save: {
+    switch (m_running.activity) {
+    case Activity::Save: {
         SaveRun& save = m_running.save;
         if (record.path != save.path) {
             fail("invariant 6: a save opened " + record.path + ", not " + save.path +
@@ -301,21 +300,21 @@ void SimulationChecker::openStarted(const Record& record)
         inOpen(save.opens.back(), record);
         return;
     }
-    case Command::Load:
+    case Activity::Load:
         if (record.path != m_running.path) {
             fail("a Load opened " + record.path + ", not the file chosen, " + m_running.path);
             return;
         }
         break;
-    case Command::Follow:
+    case Activity::Follow:
         if (!m_loadedPath || record.path != *m_loadedPath) {
             fail("a return read " + record.path + ", not the state loaded");
             return;
         }
         break;
-    case Command::None:
-    case Command::About:
-    case Command::Exit:
+    case Activity::None:
+    case Activity::About:
+    case Activity::Exit:
         break;
     }
     m_running.open = open;
@@ -373,7 +372,7 @@ void SimulationChecker::inOpen(Open& open, const Record& record)
 
 void SimulationChecker::checkWrite(const Open& open, const Record& record)
 {
-    if (!running(Command::Save) || open.access != Access::ReadWrite) {
+    if (!running(Activity::Save) || open.access != Access::ReadWrite) {
         fail("invariant 3: a write outside a save");
         return;
     }
@@ -437,8 +436,8 @@ void SimulationChecker::checkWrite(const Open& open, const Record& record)
 
 void SimulationChecker::openEnded(Open& open)
 {
-    switch (m_running.command) {
-    case Command::Load: {
+    switch (m_running.activity) {
+    case Activity::Load: {
         const bool loaded =
             open.opened && open.span && open.closedOk && open.size >= leastStateSize;
         if (!loaded) {
@@ -452,15 +451,15 @@ void SimulationChecker::openEnded(Open& open)
         m_loadedPath = open.path;
         return;
     }
-    case Command::Follow:
+    case Activity::Follow:
         if (open.span && open.closedOk)
             followRead(*open.span);
         return;
-    case Command::Save:
+    case Activity::Save:
         break;
-    case Command::None:
-    case Command::About:
-    case Command::Exit:
+    case Activity::None:
+    case Activity::About:
+    case Activity::Exit:
         return;
     }
     SaveRun& save = m_running.save;
@@ -615,7 +614,7 @@ void SimulationChecker::fileQuestionShown()
 {
     if (m_disk.isOpen())
         fail("invariant 7: a file is open while the Open dialog shows");
-    if (!(running(Command::Load) && !m_running.asked))
+    if (!(running(Activity::Load) && !m_running.asked))
         startWith(Observation::FileQuestion, "the Open dialog");
     m_running.asked = true;
     checkBoxes("at the Open dialog");
@@ -634,19 +633,19 @@ void SimulationChecker::messageShown(const zorvak::Message& message)
         fail("invariant 7: a file is open while a message shows");
     if (message.icon == zorvak::MessageIcon::Information) {
         startWith(Observation::Information, "the About box");
-    } else if (running(Command::Save) && !m_running.save.warned && !m_running.save.endedByNo) {
+    } else if (running(Activity::Save) && !m_running.save.warned && !m_running.save.endedByNo) {
         m_running.save.warned = true;
         m_running.save.refused = m_running.save.resumed;
-    } else if (running(Command::Load) && m_running.failed && !m_running.warned) {
+    } else if (running(Activity::Load) && m_running.failed && !m_running.warned) {
         m_running.warned = true;
     } else {
         startWith(Observation::Warning, "a warning");
-        if (running(Command::Save)) {
+        if (running(Activity::Save)) {
             m_running.save.warned = true;
             m_running.save.refused = true;
         }
     }
-    if (running(Command::Save) && m_running.save.refused) {
+    if (running(Activity::Save) && m_running.save.refused) {
         m_refusedBoxes.clear();
         for (std::size_t i = 0; i < fieldCount; ++i) {
             if (!byteOf(m_fields[i].text))
@@ -664,7 +663,7 @@ void SimulationChecker::questionShown(const zorvak::Question& question)
 {
     if (m_disk.isOpen())
         fail("invariant 7: a file is open while a question shows");
-    if (!running(Command::Save) || m_running.save.asking || m_running.save.warned ||
+    if (!running(Activity::Save) || m_running.save.asking || m_running.save.warned ||
         m_running.save.opens.empty() || m_running.save.resumed) {
         fail("a question outside a save that stopped to ask");
     } else {
@@ -711,7 +710,7 @@ void SimulationChecker::checkQuestion(const zorvak::Question& question)
 
 void SimulationChecker::questionAnswered(bool yes)
 {
-    if (!running(Command::Save))
+    if (!running(Activity::Save))
         return;
     SaveRun& save = m_running.save;
     save.asking = false;
@@ -754,9 +753,9 @@ void SimulationChecker::stepEnded()
         return;
     finishRunning();
     while (!m_waiting.empty()) {
-        const StepKind chosen = m_waiting.front();
+        const zorvak::Command chosen = m_waiting.front();
         m_waiting.pop_front();
-        if ((chosen == StepKind::Save && !m_loadedPath) || m_windowClosed)
+        if ((chosen == zorvak::Command::Save && !m_loadedPath) || m_windowClosed)
             continue;
         fail("invariant 6: a command was chosen and never ran");
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command.h"
 #include "Dialogs.h"
 #include "FieldTable.h"
 #include "SimulatedDisk.h"
@@ -46,7 +47,7 @@ public:
 
     // What the driver tells it, as the run goes.
     void personTypes(std::size_t field, const std::string& text);
-    void commandChosen(StepKind command, bool inDialog);
+    void commandChosen(zorvak::Command command, bool inDialog);
     void cameBack(bool inDialog);
     void call(const SimulatedDisk::CallRecord& record);
     void fileQuestionShown();
@@ -105,7 +106,7 @@ private:
         bool readCounted = false; // a read of the state that the boxes not edited follow
     };
 
-    enum class Command { None, Load, Save, About, Exit, Follow };
+    enum class Activity { None, Load, Save, About, Exit, Follow };
 
     struct SaveRun {
         std::string path; // the path whose Load last succeeded when the Save started
@@ -121,7 +122,7 @@ private:
     };
 
     struct Running {
-        Command command = Command::None;
+        Activity activity = Activity::None;
         // Load
         bool asked = false;
         bool answered = false;
@@ -138,9 +139,9 @@ private:
 
     // The command that explains an observation: the one running, or the next that can start.
     enum class Observation { ReadOpen, WriteOpen, FileQuestion, Warning, Information, Closed };
-    bool running(Command command) const { return m_running.command == command; }
+    bool running(Activity activity) const { return m_running.activity == activity; }
     void startWith(Observation observation, const std::string& what);
-    bool canStart(StepKind chosen, Observation observation) const;
+    bool canStart(zorvak::Command chosen, Observation observation) const;
     void finishRunning();
     void finishSave();
 
@@ -163,7 +164,7 @@ private:
     const SimulatedView& m_view;
     std::array<FieldAccount, zorvak::fieldCount> m_fields;
     std::optional<std::string> m_loadedPath;
-    std::deque<StepKind> m_waiting;
+    std::deque<zorvak::Command> m_waiting;
     bool m_returnPending = false;
     Running m_running;
     int m_dialogDepth = 0;
