@@ -5,14 +5,14 @@
 //   peak resident memory with a state loaded, against that bare window.
 // scripts/bench.sh builds it in Release and prints the ratios.
 
-#include "BoxId.h"
-#include "CommandLine.h"
-#include "EditorModel.h"
-#include "EditorView.h"
-#include "FieldDisplay.h"
-#include "FieldTable.h"
-#include "StateFile.h"
-#include "frmEditor.h"
+#include "cli/CommandLine.h"
+#include "editor/EditorModel.h"
+#include "editor/EditorView.h"
+#include "layout/BoxId.h"
+#include "presentation/FieldDisplay.h"
+#include "statefile/FieldTable.h"
+#include "statefile/StateFile.h"
+#include "window-qt/frmEditor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,13 @@
-#include "CommandLine.h"
-#include "FieldDisplay.h"
+#include "cli/CommandLine.h"
+#include "presentation/FieldDisplay.h"
 
-#include "Arguments.h"
-#include "DisplayWidth.h"
-#include "FieldTable.h"
-#include "MeterRule.h"
-#include "OutcomeWords.h"
-#include "StateAccess.h"
-#include "TextRules.h"
+#include "cli/Arguments.h"
+#include "cli/DisplayWidth.h"
+#include "presentation/MeterRule.h"
+#include "presentation/OutcomeWords.h"
+#include "statefile/FieldTable.h"
+#include "statefile/StateAccess.h"
+#include "statefile/TextRules.h"
 
 #include <nlohmann/json.hpp>
 

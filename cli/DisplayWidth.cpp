@@ -1,4 +1,4 @@
-#include "DisplayWidth.h"
+#include "cli/DisplayWidth.h"
 
 #include <algorithm>
 #include <array>

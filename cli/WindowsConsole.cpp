@@ -1,7 +1,7 @@
-#include "WindowsConsole.h"
+#include "cli/WindowsConsole.h"
 
-#include "SystemText.h"
-#include "WideText.h"
+#include "statefile/SystemText.h"
+#include "statefile/WideText.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

@@ -1,7 +1,7 @@
 // zorvak-state: the seventeen values of Zorvak's save states on the command line.
 
-#include "CommandLine.h"
-#include "StateFile.h"
+#include "cli/CommandLine.h"
+#include "statefile/StateFile.h"
 
 #include <sstream>
 #include <string>
@@ -9,8 +9,8 @@
 
 #ifdef _WIN32
 
-#include "WideText.h"
-#include "WindowsConsole.h"
+#include "cli/WindowsConsole.h"
+#include "statefile/WideText.h"
 
 // The arguments come as UTF-16 and are given on as UTF-8; neither cmd nor PowerShell expands *
 // and ?, so the program does.
@@ -35,7 +35,7 @@ int wmain(int argc, wchar_t* argv[])
 
 #else
 
-#include "SystemText.h"
+#include "statefile/SystemText.h"
 
 #include <array>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Conflict.h"
+#include "presentation/Conflict.h"
 
 #include <functional>
 #include <string>

@@ -1,9 +1,9 @@
-#include "EditorModel.h"
-#include "FieldDisplay.h"
+#include "editor/EditorModel.h"
+#include "presentation/FieldDisplay.h"
 
-#include "MeterRule.h"
-#include "OutcomeWords.h"
-#include "TextRules.h"
+#include "presentation/MeterRule.h"
+#include "presentation/OutcomeWords.h"
+#include "statefile/TextRules.h"
 
 #include <algorithm>
 #include <utility>

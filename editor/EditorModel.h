@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ByteFile.h"
-#include "Command.h"
-#include "Dialogs.h"
-#include "EditorView.h"
-#include "FieldBases.h"
-#include "FieldTable.h"
-#include "MergePlan.h"
-#include "StateAccess.h"
-#include "Version.h"
+#include "editor/Command.h"
+#include "editor/Dialogs.h"
+#include "editor/EditorView.h"
+#include "editor/FieldBases.h"
+#include "editor/MergePlan.h"
+#include "editor/Version.h"
+#include "statefile/ByteFile.h"
+#include "statefile/FieldTable.h"
+#include "statefile/StateAccess.h"
 
 #include <array>
 #include <deque>

@@ -1,6 +1,6 @@
-#include "FieldBases.h"
+#include "editor/FieldBases.h"
 
-#include "TextRules.h"
+#include "statefile/TextRules.h"
 
 namespace zorvak {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FieldBase.h"
-#include "FieldTable.h"
-#include "MergePlan.h"
-#include "StateAccess.h"
+#include "editor/FieldBase.h"
+#include "editor/MergePlan.h"
+#include "statefile/FieldTable.h"
+#include "statefile/StateAccess.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "MergePlan.h"
-#include "FieldDisplay.h"
+#include "editor/MergePlan.h"
+#include "presentation/FieldDisplay.h"
 
-#include "MeterRule.h"
+#include "presentation/MeterRule.h"
 
 #include <algorithm>
 

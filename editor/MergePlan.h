@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Conflict.h"
-#include "FieldBase.h"
-#include "FieldTable.h"
-#include "StateAccess.h"
+#include "editor/FieldBase.h"
+#include "presentation/Conflict.h"
+#include "statefile/FieldTable.h"
+#include "statefile/StateAccess.h"
 
 #include <array>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // The input is copied to a buffer of exactly its size, so AddressSanitizer stops any reading
 // past the end of the text.
 
-#include "MeterRule.h"
-#include "TextRules.h"
+#include "presentation/MeterRule.h"
+#include "statefile/TextRules.h"
 
 #include <cerrno>
 #include <cfloat>

@@ -2,7 +2,7 @@
 // UTF-8, against the C library's iconv where the text is valid, and for the round trip of
 // any name: an unpaired surrogate must come back as it went, through WTF-8.
 
-#include "WideText.h"
+#include "statefile/WideText.h"
 
 #include <iconv.h>
 

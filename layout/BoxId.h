@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldTable.h"
+#include "statefile/FieldTable.h"
 
 #include <cstddef>
 

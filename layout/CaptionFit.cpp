@@ -1,7 +1,7 @@
-#include "CaptionFit.h"
-#include "FieldDisplay.h"
+#include "layout/CaptionFit.h"
+#include "presentation/FieldDisplay.h"
 
-#include "ControlTable.h"
+#include "layout/ControlTable.h"
 
 #include <algorithm>
 

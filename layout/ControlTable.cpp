@@ -1,4 +1,4 @@
-#include "ControlTable.h"
+#include "layout/ControlTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BoxId.h"
-#include "FieldDisplay.h"
-#include "FieldTable.h"
+#include "layout/BoxId.h"
+#include "presentation/FieldDisplay.h"
+#include "statefile/FieldTable.h"
 
 #include <array>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "MenuTable.h"
+#include "layout/MenuTable.h"
 
 namespace zorvak {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command.h"
+#include "editor/Command.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "MeterRule.h"
+#include "presentation/MeterRule.h"
 
-#include "TextRules.h"
+#include "statefile/TextRules.h"
 
 #include <algorithm>
 #include <cmath>

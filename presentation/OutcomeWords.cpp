@@ -1,8 +1,8 @@
-#include "OutcomeWords.h"
-#include "FieldDisplay.h"
-#include "MeterRule.h"
+#include "presentation/OutcomeWords.h"
+#include "presentation/FieldDisplay.h"
+#include "presentation/MeterRule.h"
 
-#include "FieldTable.h"
+#include "statefile/FieldTable.h"
 
 #include <algorithm>
 #include <array>

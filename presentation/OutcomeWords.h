@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Conflict.h"
-#include "FileError.h"
-#include "StateAccess.h"
+#include "presentation/Conflict.h"
+#include "statefile/FileError.h"
+#include "statefile/StateAccess.h"
 
 #include <cstddef>
 #include <string>

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the checks of the tree and of the code's form, a
-# short fuzzing run of the text rules, the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the whole suite as released, then the Windows editor cross-built
-# with its tests run under Wine. Ends by naming every test that was skipped, and why. Every
-# build it makes treats warnings as errors.
+# Builds everything and runs every test: the checks of the tree, of the layers' includes and of
+# the code's form, a short fuzzing run of the text rules, the whole suite under AddressSanitizer
+# and UndefinedBehaviorSanitizer, the whole suite as released, then the Windows editor
+# cross-built with its tests run under Wine. Ends by naming every test that was skipped, and
+# why. Every build it makes treats warnings as errors.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/builds.sh"
@@ -15,8 +15,9 @@ ZORVAK_SKIPPED="$(mktemp)"
 export ZORVAK_SKIPPED
 trap 'rm -f "$ZORVAK_SKIPPED"' EXIT
 
-echo "== The tree and the code's form: tracked files, formatting, shell scripts and clang-tidy"
+echo "== The tree and the code's form: tracked files, includes, formatting, shell, clang-tidy"
 "$ROOT/scripts/check-tree.sh"
+"$ROOT/scripts/check-includes.sh"
 "$ROOT/scripts/check-format.sh"
 "$ROOT/scripts/check-shell.sh"
 "$ROOT/scripts/check-tidy.sh"

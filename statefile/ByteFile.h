@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileError.h"
+#include "statefile/FileError.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "StateAccess.h"
+#include "statefile/StateAccess.h"
 
 #include <algorithm>
 #include <span>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ByteFile.h"
-#include "FieldTable.h"
+#include "statefile/ByteFile.h"
+#include "statefile/FieldTable.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "StateFile.h"
+#include "statefile/StateFile.h"
 
-#include "SystemText.h"
+#include "statefile/SystemText.h"
 
 namespace zorvak {
 

@@ -1,5 +1,5 @@
 // The state file on Linux and other POSIX systems: open, pread and pwrite, fsync.
-#include "StateFile.h"
+#include "statefile/StateFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,8 +1,8 @@
 // The state file on Windows: CreateFileW with the file's UTF-16 name, positioned ReadFile and
 // WriteFile, FlushFileBuffers.
-#include "StateFile.h"
+#include "statefile/StateFile.h"
 
-#include "WideText.h"
+#include "statefile/WideText.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

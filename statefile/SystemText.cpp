@@ -1,7 +1,7 @@
-#include "SystemText.h"
+#include "statefile/SystemText.h"
 
 #ifdef _WIN32
-#include "WideText.h"
+#include "statefile/WideText.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

@@ -1,4 +1,4 @@
-#include "TextRules.h"
+#include "statefile/TextRules.h"
 
 #include <charconv>
 #include <cmath>

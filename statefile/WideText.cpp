@@ -1,4 +1,4 @@
-#include "WideText.h"
+#include "statefile/WideText.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "SampleState.h"
+#include "tools/SampleState.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include "WideText.h"
+#include "statefile/WideText.h"
 #include <windows.h>
 #else
 #include <fcntl.h>

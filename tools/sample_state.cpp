@@ -2,7 +2,7 @@
 //   zorvak-sample-state FILE      (FILE ends in .zst or .zs1 to .zs9, and does not exist yet)
 // scripts/sample-state.sh builds and runs it.
 
-#include "SampleState.h"
+#include "tools/SampleState.h"
 
 #include <cstdio>
 

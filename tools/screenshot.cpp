@@ -1,8 +1,8 @@
 // Renders the editor with the sample state loaded into a PNG, for the README:
 // zorvak-screenshot OUTPUT.png (run on the offscreen platform; scripts/screenshot.sh does).
 
-#include "SampleState.h"
-#include "frmEditor.h"
+#include "tools/SampleState.h"
+#include "window-qt/frmEditor.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "MeterProgressBar.h"
+#include "window-qt/MeterProgressBar.h"
 
 MeterProgressBar::MeterProgressBar(QWidget* parent)
     : QProgressBar(parent)

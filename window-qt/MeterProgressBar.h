@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FieldDisplay.h"
-#include "MeterRule.h"
+#include "presentation/FieldDisplay.h"
+#include "presentation/MeterRule.h"
 
 #include <QProgressBar>
 

@@ -1,6 +1,6 @@
-#include "MeterProgressBarAccessible.h"
+#include "window-qt/MeterProgressBarAccessible.h"
 
-#include "MeterProgressBar.h"
+#include "window-qt/MeterProgressBar.h"
 
 MeterProgressBarAccessible::MeterProgressBarAccessible(MeterProgressBar* bar)
     : QAccessibleWidget(bar, QAccessible::ProgressBar)

@@ -1,4 +1,4 @@
-#include "QtCaptionMeasure.h"
+#include "window-qt/QtCaptionMeasure.h"
 
 #include <QFontMetricsF>
 #include <QString>

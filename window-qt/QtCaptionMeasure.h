@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CaptionFit.h"
+#include "layout/CaptionFit.h"
 
 #include <QFont>
 

@@ -1,12 +1,12 @@
-#include "frmEditor.h"
-#include "FieldDisplay.h"
-#include "MenuTable.h"
+#include "window-qt/frmEditor.h"
+#include "layout/MenuTable.h"
+#include "presentation/FieldDisplay.h"
 
-#include "CaptionFit.h"
-#include "ControlTable.h"
-#include "MeterProgressBar.h"
-#include "MeterProgressBarAccessible.h"
-#include "QtCaptionMeasure.h"
+#include "layout/CaptionFit.h"
+#include "layout/ControlTable.h"
+#include "window-qt/MeterProgressBar.h"
+#include "window-qt/MeterProgressBarAccessible.h"
+#include "window-qt/QtCaptionMeasure.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-#include "zorvak-editor.xpm"
+#include "resources/zorvak-editor.xpm"
 
 using zorvak::BoxId;
 using zorvak::BoxName;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "BoxId.h"
-#include "Dialogs.h"
-#include "EditorModel.h"
-#include "EditorView.h"
-#include "FieldTable.h"
-#include "StateFile.h"
+#include "editor/Dialogs.h"
+#include "editor/EditorModel.h"
+#include "editor/EditorView.h"
+#include "layout/BoxId.h"
+#include "statefile/FieldTable.h"
+#include "statefile/StateFile.h"
 
 #include <QMainWindow>
 #include <QMessageBox>

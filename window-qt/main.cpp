@@ -1,5 +1,5 @@
-#include "Version.h"
-#include "frmEditor.h"
+#include "editor/Version.h"
+#include "window-qt/frmEditor.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Win32.h"
+#include "window-win32/Win32.h"
 
 // The dots per inch of the screen a window is on. Windows 10 tells each window its own;
 // older Windows has one for the whole system.

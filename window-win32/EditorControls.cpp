@@ -1,9 +1,9 @@
-#include "EditorControls.h"
-#include "FieldDisplay.h"
-#include "WideText.h"
+#include "window-win32/EditorControls.h"
+#include "presentation/FieldDisplay.h"
+#include "statefile/WideText.h"
 
-#include "BoxId.h"
-#include "EditorFont.h"
+#include "layout/BoxId.h"
+#include "window-win32/EditorFont.h"
 
 #include <commctrl.h>
 

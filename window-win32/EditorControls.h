@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ControlTable.h"
-#include "FieldTable.h"
-#include "MenuTable.h"
-#include "MeterProgressBar.h"
-#include "Win32.h"
+#include "layout/ControlTable.h"
+#include "layout/MenuTable.h"
+#include "statefile/FieldTable.h"
+#include "window-win32/MeterProgressBar.h"
+#include "window-win32/Win32.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
-#include "EditorFont.h"
+#include "window-win32/EditorFont.h"
 
-#include "CaptionFit.h"
-#include "GdiCaptionMeasure.h"
+#include "layout/CaptionFit.h"
+#include "window-win32/GdiCaptionMeasure.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Win32.h"
+#include "window-win32/Win32.h"
 
 // The editor's font at a dpi, narrowed where the system draws Arial wider than the labels
 // were made for, so that no caption is cut.

@@ -1,5 +1,5 @@
-#include "GdiCaptionMeasure.h"
-#include "WideText.h"
+#include "window-win32/GdiCaptionMeasure.h"
+#include "statefile/WideText.h"
 
 #include <algorithm>
 #include <string>

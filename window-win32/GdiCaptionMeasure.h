@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CaptionFit.h"
-#include "Win32.h"
+#include "layout/CaptionFit.h"
+#include "window-win32/Win32.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
-#include "Icons.h"
+#include "window-win32/Icons.h"
 
-#include "Dpi.h"
+#include "window-win32/Dpi.h"
 
 HICON loadEditorIcon(int size, bool shared)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Win32.h"
+#include "window-win32/Win32.h"
 
 // The editor's icon, drawn at `size` pixels square from the sizes the exe carries; the caller
 // destroys it. `shared`: the system's copy, never destroyed, for the window class.

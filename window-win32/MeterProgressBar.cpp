@@ -1,6 +1,6 @@
-#include "MeterProgressBar.h"
+#include "window-win32/MeterProgressBar.h"
 
-#include "MeterRule.h"
+#include "presentation/MeterRule.h"
 
 #include <commctrl.h>
 

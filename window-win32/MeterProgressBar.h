@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Win32.h"
+#include "window-win32/Win32.h"
 
 // A meter box's bar: the common controls' progress bar, counting in the meter's steps.
 class MeterProgressBar final {

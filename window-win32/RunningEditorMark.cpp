@@ -1,4 +1,4 @@
-#include "RunningEditorMark.h"
+#include "window-win32/RunningEditorMark.h"
 
 #include <sddl.h>
 

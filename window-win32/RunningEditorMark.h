@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Win32.h"
+#include "window-win32/Win32.h"
 
 // Tells the installer and the uninstaller that an editor runs, whichever user runs it: a named
 // mutex in the Global namespace, which every session of the PC sees, held open for as long as

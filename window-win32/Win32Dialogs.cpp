@@ -1,5 +1,5 @@
-#include "Win32Dialogs.h"
-#include "WideText.h"
+#include "window-win32/Win32Dialogs.h"
+#include "statefile/WideText.h"
 
 #include <commdlg.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Dialogs.h"
-#include "Win32.h"
+#include "editor/Dialogs.h"
+#include "window-win32/Win32.h"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
-#include "frmEditor.h"
-#include "MenuTable.h"
-#include "WideText.h"
+#include "window-win32/frmEditor.h"
+#include "layout/MenuTable.h"
+#include "statefile/WideText.h"
 
-#include "ControlTable.h"
-#include "Dpi.h"
-#include "Icons.h"
-#include "Win32Dialogs.h"
+#include "layout/ControlTable.h"
+#include "window-win32/Dpi.h"
+#include "window-win32/Icons.h"
+#include "window-win32/Win32Dialogs.h"
 
 #include <commctrl.h>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "BoxId.h"
-#include "EditorControls.h"
-#include "EditorModel.h"
-#include "EditorView.h"
-#include "MeterProgressBar.h"
-#include "StateFile.h"
-#include "Win32.h"
+#include "editor/EditorModel.h"
+#include "editor/EditorView.h"
+#include "layout/BoxId.h"
+#include "statefile/StateFile.h"
+#include "window-win32/EditorControls.h"
+#include "window-win32/MeterProgressBar.h"
+#include "window-win32/Win32.h"
 
 #include <memory>
 #include <optional>

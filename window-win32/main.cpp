@@ -1,5 +1,5 @@
-#include "RunningEditorMark.h"
-#include "frmEditor.h"
+#include "window-win32/RunningEditorMark.h"
+#include "window-win32/frmEditor.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
 {

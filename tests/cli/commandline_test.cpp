@@ -1,8 +1,8 @@
 // zorvak-state run in process: what it prints where, what it writes, and what it ends with.
 
-#include "CommandLine.h"
-#include "FailingByteFile.h"
-#include "StateFixture.h"
+#include "cli/CommandLine.h"
+#include "support/FailingByteFile.h"
+#include "support/StateFixture.h"
 
 #include <doctest/doctest.h>
 

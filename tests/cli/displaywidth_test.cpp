@@ -1,7 +1,7 @@
 // The cells a terminal draws a text in, counted as Unicode's East Asian Width says, the same on
 // every system and in every locale.
 
-#include "DisplayWidth.h"
+#include "cli/DisplayWidth.h"
 
 #include <doctest/doctest.h>
 

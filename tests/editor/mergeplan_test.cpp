@@ -1,8 +1,8 @@
 // The merge of the person's edits with the state, field by field, as a three-way merge does:
 // what counts as the person's edit, and what a save or a return does with each field.
 
-#include "FieldBases.h"
-#include "MergePlan.h"
+#include "editor/FieldBases.h"
+#include "editor/MergePlan.h"
 
 #include <doctest/doctest.h>
 

@@ -1,11 +1,11 @@
 // The editor model over a view that only records: the commands, what the person sees of each,
 // and the merge with another program (the emulator) that writes the state meanwhile.
 
-#include "EditorModel.h"
-#include "FailingByteFile.h"
-#include "FakeView.h"
-#include "OpenDialogDouble.h"
-#include "StateFixture.h"
+#include "editor/EditorModel.h"
+#include "support/FailingByteFile.h"
+#include "support/FakeView.h"
+#include "support/OpenDialogDouble.h"
+#include "support/StateFixture.h"
 
 #include <doctest/doctest.h>
 

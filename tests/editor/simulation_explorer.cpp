@@ -6,7 +6,7 @@
 //
 // A failure prints its seed and its shortest sequence, as code for a regression case.
 
-#include "Simulation.h"
+#include "support/Simulation.h"
 
 #include <rapidcheck.h>
 

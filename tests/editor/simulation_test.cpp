@@ -2,7 +2,7 @@
 // every call position of two saves in a row, under both sharing rules, with one emulator save,
 // one fault or one event during a dialog at a time; and the shortest failures found so far.
 
-#include "Simulation.h"
+#include "support/Simulation.h"
 
 #include <doctest/doctest.h>
 

@@ -1,9 +1,9 @@
 // Fitting the captions: the font is narrowed only when a caption would not fit its label, and
 // then just as far as needed.
 
-#include "CaptionFit.h"
-#include "ControlTable.h"
-#include "FieldDisplay.h"
+#include "layout/CaptionFit.h"
+#include "layout/ControlTable.h"
+#include "presentation/FieldDisplay.h"
 
 #include <doctest/doctest.h>
 

@@ -1,6 +1,6 @@
 // The menu table: each command has its entry, with the shortcut it shows.
 
-#include "MenuTable.h"
+#include "layout/MenuTable.h"
 
 #include <doctest/doctest.h>
 

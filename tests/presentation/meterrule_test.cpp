@@ -1,6 +1,6 @@
 // The meter rule that holds Life Energy and Power within 0 to 48, and their bars' positions.
 
-#include "MeterRule.h"
+#include "presentation/MeterRule.h"
 
 #include <doctest/doctest.h>
 

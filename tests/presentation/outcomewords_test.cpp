@@ -1,7 +1,7 @@
 // The one table that words every outcome: each sentence a person reads, written out here by
 // hand.
 
-#include "OutcomeWords.h"
+#include "presentation/OutcomeWords.h"
 
 #include <doctest/doctest.h>
 

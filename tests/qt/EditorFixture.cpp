@@ -1,4 +1,4 @@
-#include "EditorFixture.h"
+#include "qt/EditorFixture.h"
 
 #include <QAction>
 #include <QGuiApplication>

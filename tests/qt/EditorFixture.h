@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StateFixture.h"
-#include "frmEditor.h"
+#include "support/StateFixture.h"
+#include "window-qt/frmEditor.h"
 
 #include <QAction>
 #include <QMessageBox>

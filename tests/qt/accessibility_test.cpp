@@ -1,6 +1,6 @@
-#include "EditorFixture.h"
-#include "MeterProgressBar.h"
-#include "StateFixture.h"
+#include "qt/EditorFixture.h"
+#include "support/StateFixture.h"
+#include "window-qt/MeterProgressBar.h"
 
 #include <QAccessible>
 #include <QApplication>

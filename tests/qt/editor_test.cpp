@@ -1,7 +1,7 @@
-#include "EditorFixture.h"
-#include "FieldDisplay.h"
-#include "MeterProgressBar.h"
-#include "StateFixture.h"
+#include "presentation/FieldDisplay.h"
+#include "qt/EditorFixture.h"
+#include "support/StateFixture.h"
+#include "window-qt/MeterProgressBar.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

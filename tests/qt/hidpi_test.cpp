@@ -1,8 +1,8 @@
 // Runs with QT_SCALE_FACTOR=2: the window draws at twice the resolution, every control at
 // twice its size and place.
 
-#include "ControlTable.h"
-#include "EditorFixture.h"
+#include "layout/ControlTable.h"
+#include "qt/EditorFixture.h"
 
 #include <QLabel>
 #include <QMenuBar>

@@ -1,5 +1,5 @@
-#include "EditorFixture.h"
-#include "MeterProgressBar.h"
+#include "qt/EditorFixture.h"
+#include "window-qt/MeterProgressBar.h"
 
 #include <QLineEdit>
 #include <QTest>

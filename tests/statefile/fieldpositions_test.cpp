@@ -2,10 +2,10 @@
 // more, by hand, from the format's table, which counts positions from 1: each offset below,
 // counted from 0, is one less. No expectation comes from the code's own field table.
 
-#include "SampleState.h"
-#include "StateAccess.h"
-#include "StateFile.h"
-#include "StateFixture.h"
+#include "statefile/StateAccess.h"
+#include "statefile/StateFile.h"
+#include "support/StateFixture.h"
+#include "tools/SampleState.h"
 
 #include <doctest/doctest.h>
 

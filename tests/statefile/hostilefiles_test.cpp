@@ -1,10 +1,10 @@
 // Files that are not what a state should be, or that change or are held under the editor:
 // each is refused with its reason, and nothing changes.
 
-#include "SkipThisRun.h"
-#include "StateAccess.h"
-#include "StateFile.h"
-#include "StateFixture.h"
+#include "statefile/StateAccess.h"
+#include "statefile/StateFile.h"
+#include "support/SkipThisRun.h"
+#include "support/StateFixture.h"
 
 #include <doctest/doctest.h>
 

@@ -2,9 +2,9 @@
 // code at a chosen step of the real file: a save is Done only for what is really in the state
 // at that name.
 
-#include "FailingByteFile.h"
-#include "StateAccess.h"
-#include "StateFixture.h"
+#include "statefile/StateAccess.h"
+#include "support/FailingByteFile.h"
+#include "support/StateFixture.h"
 
 #include <doctest/doctest.h>
 

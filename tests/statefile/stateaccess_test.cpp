@@ -1,9 +1,9 @@
 // The routines that read and write the seventeen bytes: what they read, what they write and
 // nowhere else, and the outcome of each step that fails.
 
-#include "FailingByteFile.h"
-#include "StateAccess.h"
-#include "StateFixture.h"
+#include "statefile/StateAccess.h"
+#include "support/FailingByteFile.h"
+#include "support/StateFixture.h"
 
 #include <doctest/doctest.h>
 

@@ -1,7 +1,7 @@
 // The one class that touches files, on its own: what the routines above it rely on.
 
-#include "StateFile.h"
-#include "StateFixture.h"
+#include "statefile/StateFile.h"
+#include "support/StateFixture.h"
 
 #include <doctest/doctest.h>
 

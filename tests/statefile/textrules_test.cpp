@@ -1,4 +1,4 @@
-#include "TextRules.h"
+#include "statefile/TextRules.h"
 
 #include <doctest/doctest.h>
 

@@ -1,4 +1,4 @@
-#include "FailingByteFile.h"
+#include "support/FailingByteFile.h"
 
 #include <utility>
 

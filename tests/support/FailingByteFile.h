@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ByteFile.h"
-#include "StateFile.h"
+#include "statefile/ByteFile.h"
+#include "statefile/StateFile.h"
 
 #include <algorithm>
 #include <functional>

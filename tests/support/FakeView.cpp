@@ -1,4 +1,4 @@
-#include "FakeView.h"
+#include "support/FakeView.h"
 
 void FakeView::showText(std::size_t field, const std::string& text)
 {

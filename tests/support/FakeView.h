@@ -1,8 +1,8 @@
 #pragma once
 
-#include "EditorModel.h"
-#include "EditorView.h"
-#include "FieldTable.h"
+#include "editor/EditorModel.h"
+#include "editor/EditorView.h"
+#include "statefile/FieldTable.h"
 
 #include <array>
 #include <optional>

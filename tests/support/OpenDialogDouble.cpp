@@ -1,4 +1,4 @@
-#include "OpenDialogDouble.h"
+#include "support/OpenDialogDouble.h"
 
 std::string OpenDialogDouble::answer(const zorvak::FileQuestion& question)
 {

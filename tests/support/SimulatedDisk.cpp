@@ -1,4 +1,4 @@
-#include "SimulatedDisk.h"
+#include "support/SimulatedDisk.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ByteFile.h"
-#include "FileError.h"
+#include "statefile/ByteFile.h"
+#include "statefile/FileError.h"
 
 #include <cstddef>
 #include <cstdint>

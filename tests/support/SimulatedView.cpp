@@ -1,4 +1,4 @@
-#include "SimulatedView.h"
+#include "support/SimulatedView.h"
 
 void SimulatedView::selectText(std::size_t field, bool caretToo)
 {

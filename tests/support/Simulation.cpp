@@ -1,4 +1,4 @@
-#include "Simulation.h"
+#include "support/Simulation.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "EditorModel.h"
-#include "SimulatedDisk.h"
-#include "SimulatedView.h"
-#include "SimulationChecker.h"
-#include "SimulationStep.h"
-#include "StateAccess.h"
+#include "editor/EditorModel.h"
+#include "statefile/StateAccess.h"
+#include "support/SimulatedDisk.h"
+#include "support/SimulatedView.h"
+#include "support/SimulationChecker.h"
+#include "support/SimulationStep.h"
 
 #include <cstdint>
 #include <optional>

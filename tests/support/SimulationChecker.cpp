@@ -1,4 +1,4 @@
-#include "SimulationChecker.h"
+#include "support/SimulationChecker.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Command.h"
-#include "Dialogs.h"
-#include "FieldTable.h"
-#include "SimulatedDisk.h"
-#include "SimulatedView.h"
-#include "SimulationStep.h"
+#include "editor/Command.h"
+#include "editor/Dialogs.h"
+#include "statefile/FieldTable.h"
+#include "support/SimulatedDisk.h"
+#include "support/SimulatedView.h"
+#include "support/SimulationStep.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "SimulationStep.h"
+#include "support/SimulationStep.h"
 
 #include <utility>
 

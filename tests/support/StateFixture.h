@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FieldTable.h"
-#include "StateAccess.h"
+#include "statefile/FieldTable.h"
+#include "statefile/StateAccess.h"
 
 #include <array>
 #include <cstddef>

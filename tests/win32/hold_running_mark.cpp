@@ -3,7 +3,7 @@
 //   hold_running_mark STOP_FILE
 // The install test uses it to see that the installer and the uninstaller refuse meanwhile.
 
-#include "RunningEditorMark.h"
+#include "window-win32/RunningEditorMark.h"
 
 #include <cstdio>
 #include <cwchar>

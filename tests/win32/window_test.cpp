@@ -1,13 +1,13 @@
 // The Windows window, created for real and driven through its messages, with the Open dialog
 // and the message box answered by the test.
 
-#include "FailingByteFile.h"
-#include "FieldDisplay.h"
-#include "MenuTable.h"
-#include "OpenDialogDouble.h"
-#include "StateFixture.h"
-#include "WideText.h"
-#include "frmEditor.h"
+#include "layout/MenuTable.h"
+#include "presentation/FieldDisplay.h"
+#include "statefile/WideText.h"
+#include "support/FailingByteFile.h"
+#include "support/OpenDialogDouble.h"
+#include "support/StateFixture.h"
+#include "window-win32/frmEditor.h"
 
 #include <doctest/doctest.h>
 
