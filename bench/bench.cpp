@@ -102,17 +102,21 @@ private:
     zorvak::EditorModel m_model{m_view, m_file, {}};
 };
 
-// The real window with its model; the person types into its boxes.
+// The real window handed its model, as the program's start makes them; the person types into
+// its boxes.
 class WindowEditor {
 public:
-    zorvak::EditorModel& model() { return m_window.model(); }
+    WindowEditor() { m_window.attach(m_model); }
+    zorvak::EditorModel& model() { return m_model; }
     void type(std::size_t field, const std::string& text)
     {
         m_window.lineEdit(zorvak::boxOf(field))->setText(QString::fromStdString(text));
     }
 
 private:
+    zorvak::StateFile m_disk;
     frmEditor m_window;
+    zorvak::EditorModel m_model{m_window, m_disk, m_window.dialogs()};
 };
 
 // The editor's dialogs answering at once: the Open dialog with `path`; a message is the failure
@@ -405,15 +409,18 @@ int runChildWindow(int argc, char** argv, const std::string& mode)
     QApplication app(argc, argv);
     FirstFrameWatcher watcher;
     std::unique_ptr<QMainWindow> window;
+    zorvak::StateFile disk;
+    std::unique_ptr<zorvak::EditorModel> model; // goes before its window
     if (mode == "controls") {
         window = makeControlsWindow();
     } else if (mode == "editor") {
+        // As the program's start makes them.
         auto editorWindow = std::make_unique<frmEditor>();
+        model = std::make_unique<zorvak::EditorModel>(*editorWindow, disk, editorWindow->dialogs());
         const std::string state = argv[2];
-        editorWindow->model().dialogs().askFileName = [&](const zorvak::FileQuestion&) {
-            return state;
-        };
-        editorWindow->model().commandChosen(zorvak::Command::Load);
+        model->dialogs().askFileName = [&](const zorvak::FileQuestion&) { return state; };
+        editorWindow->attach(*model);
+        model->commandChosen(zorvak::Command::Load);
         window = std::move(editorWindow);
     } else {
         window = std::make_unique<QMainWindow>();

@@ -1,6 +1,8 @@
 // Renders the editor with the sample state loaded into a PNG, for the README:
 // zorvak-screenshot OUTPUT.png (run on the offscreen platform; scripts/screenshot.sh does).
 
+#include "editor/EditorModel.h"
+#include "statefile/StateFile.h"
 #include "tools/SampleState.h"
 #include "window-qt/frmEditor.h"
 
@@ -26,17 +28,20 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    zorvak::StateFile disk;
     frmEditor editor;
+    zorvak::EditorModel model(editor, disk, editor.dialogs());
     QString failure;
-    zorvak::Dialogs& dialogs = editor.model().dialogs();
+    zorvak::Dialogs& dialogs = model.dialogs();
     dialogs.askFileName = [&](const zorvak::FileQuestion&) {
         return QDir::toNativeSeparators(statePath).toStdString();
     };
     dialogs.showMessage = [&](const zorvak::Message& message) {
         failure = QString::fromStdString(message.text);
     };
+    editor.attach(model);
     editor.show();
-    editor.model().commandChosen(zorvak::Command::Load);
+    model.commandChosen(zorvak::Command::Load);
     if (!failure.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(failure));
         return 1;

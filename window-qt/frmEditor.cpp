@@ -46,10 +46,8 @@ QRect pixelsOf(const ControlRow& row)
 
 } // namespace
 
-frmEditor::frmEditor(zorvak::ByteFile* file, QWidget* parent)
+frmEditor::frmEditor(QWidget* parent)
     : QMainWindow(parent)
-    , m_diskFile(file ? nullptr : std::make_unique<zorvak::StateFile>())
-    , m_model(*this, file ? *file : *m_diskFile, realDialogs())
 {
     static const bool accessibleBars = [] {
         QAccessible::installFactory(MeterProgressBarAccessible::create);
@@ -64,20 +62,28 @@ frmEditor::frmEditor(zorvak::ByteFile* file, QWidget* parent)
 
     createControls();
     createMenus();
-    m_model.start();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The person came back from another program; the editor's own dialogs leave the
     // application active.
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
-                if (state == Qt::ApplicationActive)
-                    m_model.cameBack();
+                if (state == Qt::ApplicationActive && m_model)
+                    m_model->cameBack();
             });
 }
 
-frmEditor::~frmEditor() = default;
+void frmEditor::attach(zorvak::EditorModel& model)
+{
+    m_model = &model;
+    m_model->start();
+}
 
-zorvak::Dialogs frmEditor::realDialogs()
+frmEditor::~frmEditor()
+{
+    m_model = nullptr; // it tells the model nothing more
+}
+
+zorvak::Dialogs frmEditor::dialogs()
 {
     return {[this](const zorvak::FileQuestion& question) {
                 // Qt reads the pattern from the parentheses of the filter's name.
@@ -145,8 +151,8 @@ void frmEditor::createControls()
     for (std::size_t field = 0; field < fieldCount; ++field) {
         connect(m_lineEdits[field], &QLineEdit::textChanged, this,
                 [this, field](const QString& text) {
-                    if (!m_showing)
-                        m_model.textChanged(field, text.toStdString());
+                    if (!m_showing && m_model)
+                        m_model->textChanged(field, text.toStdString());
                 });
     }
 }
@@ -167,7 +173,10 @@ void frmEditor::createMenus()
             break;
         case zorvak::MenuItemKind::Command: {
             const zorvak::Command command = *item.command;
-            const auto run = [this, command] { m_model.commandChosen(command); };
+            const auto run = [this, command] {
+                if (m_model)
+                    m_model->commandChosen(command);
+            };
             action = item.inMenu ? menu->addAction(caption, this, run)
                                  : menuBar()->addAction(caption, this, run);
             if (item.controlKey != 0)

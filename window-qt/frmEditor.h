@@ -5,7 +5,6 @@
 #include "editor/EditorView.h"
 #include "layout/BoxId.h"
 #include "statefile/FieldTable.h"
-#include "statefile/StateFile.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -19,18 +18,24 @@ class QLineEdit;
 class MeterProgressBar;
 
 // The editor's only window, in Qt: the controls of the control table and the menus of the menu
-// table, showing what the editor model gives them and reporting the person's events to it.
+// table, showing what the editor model it is handed gives them and reporting the person's
+// events to it. The program's start makes the window, then the model over it, and hands it.
 class frmEditor : public QMainWindow, public zorvak::EditorView {
     Q_OBJECT
 
 public:
-    // The window reaches files through `file` when one is given, else through the disk.
-    explicit frmEditor(zorvak::ByteFile* file = nullptr, QWidget* parent = nullptr);
+    explicit frmEditor(QWidget* parent = nullptr);
     ~frmEditor() override;
     frmEditor(const frmEditor&) = delete;
     frmEditor& operator=(const frmEditor&) = delete;
 
-    zorvak::EditorModel& model() { return m_model; }
+    // The dialogs the window shows its model's questions in: the Open dialog, message boxes and
+    // questions over it.
+    zorvak::Dialogs dialogs();
+    // From here on the window shows `model` and tells it the person's events; it greys what the
+    // model greys.
+    void attach(zorvak::EditorModel& model);
+    zorvak::EditorModel& model() { return *m_model; }
     QLineEdit* lineEdit(zorvak::BoxId id) const;
     QAction* menuAction(zorvak::Command command) const;
     // A meter field's bar; pbLife and pbPower by the controls' names.
@@ -57,13 +62,11 @@ public:
 private:
     void createControls();
     void createMenus();
-    zorvak::Dialogs realDialogs();
 
-    std::unique_ptr<zorvak::StateFile> m_diskFile;
     // By field, in the order of the field table.
     std::array<QLineEdit*, zorvak::fieldCount> m_lineEdits{};
     std::array<QAction*, zorvak::commands.size()> m_actions{};
     std::array<MeterProgressBar*, zorvak::fieldCount> m_bars{}; // the meters', by field
     bool m_showing = false; // the model is setting a box: its change is not the person's
-    zorvak::EditorModel m_model;
+    zorvak::EditorModel* m_model = nullptr;
 };

@@ -1,14 +1,21 @@
+#include "editor/EditorModel.h"
 #include "editor/Version.h"
+#include "statefile/StateFile.h"
 #include "window-qt/frmEditor.h"
 
 #include <QApplication>
 
+// The program's start: the window, the model over it and the disk, and the window handed its
+// model.
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvak Save State Editor"));
     QApplication::setApplicationVersion(QStringLiteral(ZORVAK_VERSION));
-    frmEditor editor;
-    editor.show();
+    zorvak::StateFile disk;
+    frmEditor window;
+    zorvak::EditorModel model(window, disk, window.dialogs());
+    window.attach(model);
+    window.show();
     return QApplication::exec();
 }

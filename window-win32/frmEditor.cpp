@@ -45,8 +45,7 @@ void registerWindowClass(WNDPROC procedure)
 
 } // namespace
 
-frmEditor::frmEditor(zorvak::ByteFile* file)
-    : m_diskFile(file ? nullptr : std::make_unique<zorvak::StateFile>())
+frmEditor::frmEditor()
 {
     INITCOMMONCONTROLSEX commonControls{sizeof commonControls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&commonControls);
@@ -58,15 +57,14 @@ frmEditor::frmEditor(zorvak::ByteFile* file)
     if (!m_window)
         throw std::runtime_error("cannot create the window");
     m_dpi = dpiOf(m_window);
-    m_model.emplace(*this, file ? *file : *m_diskFile, win32Dialogs([this] { return m_window; }));
     m_controls.create(m_window, m_dpi);
-    m_model->start();
     useIconsFor(m_dpi);
     sizeWindow();
 }
 
 frmEditor::~frmEditor()
 {
+    m_model = nullptr; // it tells the model nothing more
     if (m_window) {
         SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
         DestroyWindow(m_window);
@@ -75,6 +73,17 @@ frmEditor::~frmEditor()
         if (icon)
             DestroyIcon(icon);
     }
+}
+
+zorvak::Dialogs frmEditor::dialogs()
+{
+    return win32Dialogs([this] { return m_window; });
+}
+
+void frmEditor::attach(zorvak::EditorModel& model)
+{
+    m_model = &model;
+    m_model->start();
 }
 
 bool frmEditor::translateShortcutsAndTabs(MSG& message)
@@ -187,7 +196,8 @@ LRESULT frmEditor::handleMessage(HWND window, UINT message, WPARAM wParam, LPARA
 void frmEditor::onCommand(int id, int notification, HWND from)
 {
     if (from == nullptr) { // a menu entry or an accelerator
-        if (const std::optional<zorvak::Command> command = EditorControls::commandOf(id))
+        const std::optional<zorvak::Command> command = EditorControls::commandOf(id);
+        if (command && m_model)
             m_model->commandChosen(*command);
         return;
     }
@@ -196,7 +206,7 @@ void frmEditor::onCommand(int id, int notification, HWND from)
         return;
     if (notification == EN_SETFOCUS) {
         m_lastFocus = from;
-    } else if (notification == EN_CHANGE && !m_showing) {
+    } else if (notification == EN_CHANGE && !m_showing && m_model) {
         // Every change the model did not make is the person's: typing, pasting, undo, or
         // WM_SETTEXT sent by another program, as UI Automation's value pattern does.
         std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(from)) + 1, L'\0');

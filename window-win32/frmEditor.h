@@ -3,7 +3,6 @@
 #include "editor/EditorModel.h"
 #include "editor/EditorView.h"
 #include "layout/BoxId.h"
-#include "statefile/StateFile.h"
 #include "window-win32/EditorControls.h"
 #include "window-win32/MeterProgressBar.h"
 #include "window-win32/Win32.h"
@@ -13,15 +12,15 @@
 #include <string_view>
 
 // The editor's only window, in the Windows API: its controls and menus, showing what the editor
-// model gives them, and one small handler per message, reporting the person's events to the
-// model.
+// model it is handed gives them, and one small handler per message, reporting the person's
+// events to the model. The program's start makes the window, then the model over it, and hands
+// it.
 class frmEditor final : public zorvak::EditorView {
 public:
     // The command id of a command's menu entry.
     static UINT menuId(zorvak::Command command) { return EditorControls::menuId(command); }
 
-    // The window reaches files through `file` when one is given, else through the disk.
-    explicit frmEditor(zorvak::ByteFile* file = nullptr);
+    frmEditor();
     ~frmEditor() override;
     frmEditor(const frmEditor&) = delete;
     frmEditor& operator=(const frmEditor&) = delete;
@@ -31,6 +30,12 @@ public:
     // true when one of them took it.
     bool translateShortcutsAndTabs(MSG& message);
 
+    // The dialogs the window shows its model's questions in: the Open dialog, message boxes and
+    // questions over it.
+    zorvak::Dialogs dialogs();
+    // From here on the window shows `model` and tells it the person's events; it greys what the
+    // model greys.
+    void attach(zorvak::EditorModel& model);
     zorvak::EditorModel& model() { return *m_model; }
     HWND control(std::string_view name) const { return m_controls.control(name); }
     HWND edit(zorvak::BoxId id) const { return m_controls.edit(zorvak::fieldOf(id)); }
@@ -74,7 +79,6 @@ private:
     // The window's outer size at `dpi`: the table's client area, the frame and the menu bar.
     SIZE outerSizeFor(int dpi) const;
 
-    std::unique_ptr<zorvak::StateFile> m_diskFile;
     HWND m_window = nullptr;
     EditorControls m_controls;
     HICON m_bigIcon = nullptr;
@@ -83,5 +87,5 @@ private:
     HWND m_lastFocus = nullptr; // the box that last took the caret, which it gets back
     int m_dpi = USER_DEFAULT_SCREEN_DPI;
     bool m_showing = false; // the model is setting a box: its change is not the person's
-    std::optional<zorvak::EditorModel> m_model;
+    zorvak::EditorModel* m_model = nullptr;
 };

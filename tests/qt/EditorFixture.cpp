@@ -5,9 +5,10 @@
 #include <QLineEdit>
 
 EditorFixture::EditorFixture(zorvak::ByteFile* file)
-    : window(std::make_unique<frmEditor>(file))
+    : window(std::make_unique<frmEditor>())
+    , model(std::make_unique<zorvak::EditorModel>(*window, file ? *file : disk, window->dialogs()))
 {
-    zorvak::Dialogs& dialogs = window->model().dialogs();
+    zorvak::Dialogs& dialogs = model->dialogs();
     dialogs.askFileName = [this](const zorvak::FileQuestion& question) {
         const auto text = [](std::string_view view) {
             return QString::fromUtf8(view.data(), qsizetype(view.size()));
@@ -20,6 +21,13 @@ EditorFixture::EditorFixture(zorvak::ByteFile* file)
                          QString::fromStdString(message.text),
                          QGuiApplication::overrideCursor() == nullptr});
     };
+    window->attach(*model);
+}
+
+EditorFixture::~EditorFixture()
+{
+    // The window goes first: the model knows it as its view.
+    window.reset();
 }
 
 QStringList EditorFixture::texts() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/EditorModel.h"
+#include "statefile/StateFile.h"
 #include "support/StateFixture.h"
 #include "window-qt/frmEditor.h"
 
@@ -12,9 +14,10 @@
 #include <memory>
 #include <string>
 
-// An editor window whose Open dialog and message boxes are replaced: the dialog answers
-// with the names queued in `answers` (the empty name cancels), and messages are recorded.
-// Commands are chosen through the window's own menu actions.
+// An editor window handed its model, as the program's start hands it, but with its Open dialog
+// and message boxes replaced: the dialog answers with the names queued in `answers` (the empty
+// name cancels), and messages are recorded. Commands are chosen through the window's own menu
+// actions. The model reaches files through `file` where one is given, else through the disk.
 struct EditorFixture {
     struct Message {
         zorvak::MessageIcon icon;
@@ -29,6 +32,9 @@ struct EditorFixture {
     };
 
     explicit EditorFixture(zorvak::ByteFile* file = nullptr);
+    ~EditorFixture();
+    EditorFixture(const EditorFixture&) = delete;
+    EditorFixture& operator=(const EditorFixture&) = delete;
 
     QLineEdit* edit(zorvak::BoxId id) const { return window->lineEdit(id); }
     QLineEdit* edit(std::size_t field) const { return edit(zorvak::boxOf(field)); }
@@ -44,7 +50,9 @@ struct EditorFixture {
     void load(const QString& fileName);
     void save() { window->menuAction(zorvak::Command::Save)->trigger(); }
 
+    zorvak::StateFile disk;
     std::unique_ptr<frmEditor> window;
+    std::unique_ptr<zorvak::EditorModel> model;
     QStringList answers;
     QList<Question> questions;
     QList<Message> messages;

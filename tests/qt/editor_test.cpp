@@ -446,7 +446,11 @@ void EditorTest::dialogsArePlainTextInTheDesktopsFont()
     QFont largeText = QApplication::font();
     largeText.setPointSizeF(16);
     QApplication::setFont(largeText); // a person who set larger text
-    frmEditor window;                 // with the real Open dialog and message box
+    // With the real Open dialog and message box.
+    zorvak::StateFile disk;
+    frmEditor window;
+    zorvak::EditorModel model(window, disk, window.dialogs());
+    window.attach(model);
     const QString markup = m_dir.filePath(QStringLiteral("<b>bold<b> & <i>co.zst"));
     writeWholeFile(markup, makeState(sampleFieldBytes(), 100));
     ModalDialogWatcher watcher;
