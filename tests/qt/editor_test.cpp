@@ -1,4 +1,5 @@
 #include "presentation/FieldDisplay.h"
+#include "presentation/OutcomeWords.h"
 #include "qt/EditorFixture.h"
 #include "support/StateFixture.h"
 #include "window-qt/MeterProgressBar.h"
@@ -513,9 +514,8 @@ void EditorTest::conflictAsksWithNoAsTheDefault()
     QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(question.defaultButton, QMessageBox::No);
     QCOMPARE(question.textFormat, Qt::PlainText);
-    QVERIFY2(question.text.startsWith("Another program changed this state since it was loaded or "
-                                      "saved.\nMinutes: 15 in the box, 99 in the state.\n"),
-             qPrintable(question.text));
+    // The question's own words are the wording's; the window shows them whole.
+    QCOMPARE(question.text, QString::fromStdString(zorvak::conflictQuestionText({{14, 15, 99}})));
     QVERIFY(readWholeFile(stateA()) == changed); // Enter answered No
     QCOMPARE(editor.texts(), typed);
     QVERIFY(editor.messages.isEmpty());

@@ -4,6 +4,7 @@
 #include "layout/ControlTable.h"
 #include "layout/MenuTable.h"
 #include "presentation/FieldDisplay.h"
+#include "presentation/OutcomeWords.h"
 #include "statefile/WideText.h"
 #include "support/FailingByteFile.h"
 #include "support/StateFixture.h"
@@ -66,9 +67,13 @@ TEST_CASE_FIXTURE(WindowFixture, "a value changed on both sides asks first, and 
 
     KillTimer(nullptr, timer);
     REQUIRE(messageBoxSeen.found);
-    CHECK(messageBoxSeen.text.rfind(L"Another program changed this state since it was loaded "
-                                    L"or saved.\r\nMinutes: 15 in the box, 99 in the state.\r\n",
-                                    0) == 0);
+    // The question's own words are the wording's; the window shows them whole, each line
+    // ended as Windows ends it.
+    std::wstring asked = zorvak::toWideText(zorvak::conflictQuestionText({{14, 15, 99}}));
+    for (std::size_t at = asked.find(L'\n'); at != std::wstring::npos;
+         at = asked.find(L'\n', at + 2))
+        asked.insert(at, 1, L'\r');
+    CHECK(messageBoxSeen.text == asked);
     CHECK(messageBoxSeen.defaultButton == IDNO);
     CHECK(messageBoxSeen.focused == IDNO);
     CHECK(messageBoxSeen.icon == MB_ICONWARNING);
