@@ -166,47 +166,6 @@ void Simulation::perform(const Step& step)
     case StepKind::DiskFails:
         return; // only in the call it is scheduled before
     case StepKind::EmulatorSaves:
-    case StepKind::EmulatorBeginsSave:
-    case StepKind::EmulatorEndsSave:
-    case StepKind::EmulatorRewrites:
-    case StepKind::EmulatorReplaces:
-    case StepKind::EmulatorResizes:
-        emulator(step);
-        return;
-    }
-}
-
-void Simulation::choose(Command command, bool inDialog)
-{
-    m_checker.commandChosen(command, inDialog);
-    m_model.commandChosen(command);
-}
-
-std::vector<std::pair<std::uint64_t, std::uint8_t>> Simulation::bytesOf(const Step& step) const
-{
-    const SimulatedDisk::Bytes now = m_disk.contents(statePath).value_or(SimulatedDisk::Bytes{});
-    const auto moved = [&](std::uint64_t offset) {
-        return static_cast<std::uint8_t>(offset < now.size() ? now[offset] + 1 : 1);
-    };
-    std::vector<std::pair<std::uint64_t, std::uint8_t>> bytes;
-    for (const auto& [field, byte] : step.changes)
-        bytes.emplace_back(fields[field].offset, byte);
-    if (step.spanBytes) {
-        for (const std::uint64_t offset : spanOnlyOffsets)
-            bytes.emplace_back(offset, moved(offset));
-    }
-    if (step.outsideBytes) {
-        for (const std::uint64_t offset : outsideOffsets)
-            bytes.emplace_back(offset, moved(offset));
-    }
-    std::sort(bytes.begin(), bytes.end());
-    return bytes;
-}
-
-void Simulation::emulator(const Step& step)
-{
-    switch (step.kind) {
-    case StepKind::EmulatorSaves:
         m_disk.otherWrites(statePath, bytesOf(step));
         return;
     case StepKind::EmulatorBeginsSave: {
@@ -253,18 +212,34 @@ void Simulation::emulator(const Step& step)
     case StepKind::EmulatorResizes:
         m_disk.otherResizes(statePath, step.size);
         return;
-    case StepKind::Type:
-    case StepKind::TypeSame:
-    case StepKind::TypeBack:
-    case StepKind::CameBack:
-    case StepKind::Load:
-    case StepKind::Save:
-    case StepKind::About:
-    case StepKind::Exit:
-    case StepKind::AnswerYes:
-    case StepKind::DiskFails:
-        return; // not the emulator's
     }
+}
+
+void Simulation::choose(Command command, bool inDialog)
+{
+    m_checker.commandChosen(command, inDialog);
+    m_model.commandChosen(command);
+}
+
+std::vector<std::pair<std::uint64_t, std::uint8_t>> Simulation::bytesOf(const Step& step) const
+{
+    const SimulatedDisk::Bytes now = m_disk.contents(statePath).value_or(SimulatedDisk::Bytes{});
+    const auto moved = [&](std::uint64_t offset) {
+        return static_cast<std::uint8_t>(offset < now.size() ? now[offset] + 1 : 1);
+    };
+    std::vector<std::pair<std::uint64_t, std::uint8_t>> bytes;
+    for (const auto& [field, byte] : step.changes)
+        bytes.emplace_back(fields[field].offset, byte);
+    if (step.spanBytes) {
+        for (const std::uint64_t offset : spanOnlyOffsets)
+            bytes.emplace_back(offset, moved(offset));
+    }
+    if (step.outsideBytes) {
+        for (const std::uint64_t offset : outsideOffsets)
+            bytes.emplace_back(offset, moved(offset));
+    }
+    std::sort(bytes.begin(), bytes.end());
+    return bytes;
 }
 
 std::string Simulation::pathOf(LoadChoice choice) const

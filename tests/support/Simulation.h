@@ -47,7 +47,6 @@ private:
     void perform(const Step& step);
     void choose(zorvak::Command command, bool inDialog);
     void fire(StepTime time, int at);
-    void emulator(const Step& step);
     std::vector<std::pair<std::uint64_t, std::uint8_t>> bytesOf(const Step& step) const;
     std::string pathOf(LoadChoice choice) const;
     void settleRun();
