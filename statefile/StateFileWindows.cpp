@@ -4,9 +4,6 @@
 
 #include "statefile/WideText.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <algorithm>

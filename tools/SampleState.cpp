@@ -6,9 +6,6 @@
 #include <cstring>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include "statefile/WideText.h"
 #include <windows.h>
 #else
