@@ -24,7 +24,8 @@ struct Base {
     std::vector<Step> steps;
 };
 
-// Two saves in a row after a load, with edits, a conflict, and a meter above 48 among them.
+// Two saves in a row after a load, with edits, a conflict, a return, and a meter above 48 among
+// them.
 const std::vector<Base>& bases()
 {
     static const std::vector<Base> list{
@@ -33,6 +34,8 @@ const std::vector<Base>& bases()
          {load(), type(16, "7"), type(0, "5"), emulatorSaves({{16, 2}}), save(), save(),
           answerYes().inDialog(0)}},
         {"nothing typed", {load(), save(), save()}},
+        {"a return after the emulator saved, then two saves",
+         {load(), type(16, "9"), emulatorSaves({{0, 77}, {13, 60}}), cameBack(), save(), save()}},
     };
     return list;
 }
@@ -99,7 +102,8 @@ void explore(const std::vector<Step>& events, bool atCalls, bool inDialogs)
         for (const SimulationStart& start : simulationStarts()) {
             for (const Base& base : bases()) {
                 Simulation plain(rule, start);
-                REQUIRE_MESSAGE(!plain.run(base.steps), base.name);
+                const std::optional<std::string> failure = plain.run(base.steps);
+                REQUIRE_MESSAGE(!failure, std::string(base.name) << ": " << failure.value_or(""));
                 const auto& counts = plain.callsAndDialogs();
                 // Where each step that runs now stands in `base.steps`, with its own schedule
                 // after it.

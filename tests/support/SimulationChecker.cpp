@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 using zorvak::Conflict;
 using zorvak::fieldCount;
@@ -166,8 +167,15 @@ void SimulationChecker::startWith(Observation observation, const std::string& wh
         return;
     if (m_returnPending) {
         m_returnPending = false;
+        const bool owed = std::exchange(m_followOwed, false);
         if (observation == Observation::ReadOpen) {
             m_running.activity = Activity::Follow;
+            return;
+        }
+        if (owed) {
+            fail("invariant 5: the person came back during a command, and the state was not "
+                 "read when it ended (" +
+                 what + ")");
             return;
         }
     }
@@ -203,20 +211,33 @@ void SimulationChecker::startWith(Observation observation, const std::string& wh
 
 void SimulationChecker::finishRunning()
 {
+    // Whether the command read the state after its last dialog: a return during it needs no
+    // read of its own then.
+    bool readLast = false;
     switch (m_running.activity) {
     case Activity::Save:
         finishSave();
+        readLast = m_lastSaveDone.value_or(false);
         break;
     case Activity::Load:
         if (m_running.failed && !m_running.warned)
             fail("a Load that failed said nothing");
+        readLast = !m_running.failed && m_running.open;
+        break;
+    case Activity::Follow:
+        // Only a read lets the boxes not edited follow what the emulator saved meanwhile.
+        if (m_loadedPath && !m_windowClosed && !m_running.open)
+            fail("invariant 5: the person came back, and the state was not read");
         break;
     case Activity::None:
     case Activity::About:
     case Activity::Exit:
-    case Activity::Follow:
         break;
     }
+    const bool command =
+        running(Activity::Load) || running(Activity::Save) || running(Activity::About);
+    if (command && m_returnPending && !readLast)
+        m_followOwed = m_loadedPath && !m_windowClosed;
     m_running = {};
 }
 
@@ -760,7 +781,11 @@ void SimulationChecker::stepEnded()
         fail("invariant 6: a command was chosen and never ran");
         return;
     }
+    if (m_returnPending && m_followOwed)
+        fail("invariant 5: the person came back during a command, and the state was not read "
+             "when it ended");
     m_returnPending = false;
+    m_followOwed = false;
     if (m_exitChosen && !m_windowClosed)
         fail("invariant 6: Exit was chosen, and the window is still open");
     if (m_disk.isOpen())

@@ -37,7 +37,8 @@
 // 2. Nothing typed vanishes.
 // 3. No silent write over the emulator.
 // 4. Asked only about a real conflict.
-// 5. The boxes follow reads.
+// 5. The boxes follow reads. A return reads the state: at once, or when the command under way
+//    ends, unless that command read it after its last dialog.
 // 6. The rules hold.
 // 7. Nothing left open.
 // 8. It settles.
@@ -166,6 +167,7 @@ private:
     std::optional<std::string> m_loadedPath;
     std::deque<zorvak::Command> m_waiting;
     bool m_returnPending = false;
+    bool m_followOwed = false; // the command during which the person came back did not read last
     Running m_running;
     int m_dialogDepth = 0;
     bool m_windowClosed = false;
