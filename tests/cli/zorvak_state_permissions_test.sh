@@ -28,6 +28,10 @@ if [ "$(id -u)" -eq 0 ]; then
         echo "SKIPPED: run by root, the program must run as another user, and setpriv is missing"
         exit 77
     fi
+    # The build may lie where nobody cannot reach, as a clone in root's home does.
+    cp "$exe" "$work/"
+    exe="$work/$(basename "$exe")"
+    chmod 755 "$exe"
 fi
 
 # make_state NAME MODE: a state of 7000 bytes, owned by whoever runs the program.

@@ -19,8 +19,8 @@ if ! prepare_nobody_under_wine "$work" >"$work/why"; then
     echo "SKIPPED: run by root, the read-only cases need another user, and $(cat "$work/why")"
     exit 77
 fi
-"${AS_NOBODY[@]}" test -r "$program" || {
-    echo "SKIPPED: run by root, the read-only cases need another user, and nobody cannot read $program"
-    exit 77
-}
+# The build may lie where nobody cannot reach, as a clone in root's home does.
+cp "$program" "$work/"
+program="$work/$(basename "$program")"
+chmod 755 "$program"
 "${AS_NOBODY[@]}" wine "$program" "$@"
