@@ -35,7 +35,6 @@ public:
     // From here on the window shows `model` and tells it the person's events; it greys what the
     // model greys.
     void attach(zorvak::EditorModel& model);
-    zorvak::EditorModel& model() { return *m_model; }
     QLineEdit* lineEdit(zorvak::BoxId id) const;
     QAction* menuAction(zorvak::Command command) const;
     // A meter field's bar; pbLife and pbPower by the controls' names.

@@ -36,7 +36,6 @@ public:
     // From here on the window shows `model` and tells it the person's events; it greys what the
     // model greys.
     void attach(zorvak::EditorModel& model);
-    zorvak::EditorModel& model() { return *m_model; }
     HWND control(std::string_view name) const { return m_controls.control(name); }
     HWND edit(zorvak::BoxId id) const { return m_controls.edit(zorvak::fieldOf(id)); }
     const MeterProgressBar& pbLife() const

@@ -24,12 +24,6 @@ EditorFixture::EditorFixture(zorvak::ByteFile* file)
     window->attach(*model);
 }
 
-EditorFixture::~EditorFixture()
-{
-    // The window goes first: the model knows it as its view.
-    window.reset();
-}
-
 QStringList EditorFixture::texts() const
 {
     QStringList result;

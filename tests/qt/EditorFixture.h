@@ -32,17 +32,11 @@ struct EditorFixture {
     };
 
     explicit EditorFixture(zorvak::ByteFile* file = nullptr);
-    ~EditorFixture();
-    EditorFixture(const EditorFixture&) = delete;
-    EditorFixture& operator=(const EditorFixture&) = delete;
 
     QLineEdit* edit(zorvak::BoxId id) const { return window->lineEdit(id); }
     QLineEdit* edit(std::size_t field) const { return edit(zorvak::boxOf(field)); }
     // The file that Save writes, as the window's tests hold names.
-    QString stateFileName() const
-    {
-        return QString::fromStdString(window->model().stateFileName());
-    }
+    QString stateFileName() const { return QString::fromStdString(model->stateFileName()); }
     QStringList texts() const;
     void setTexts(const QStringList& texts);
 

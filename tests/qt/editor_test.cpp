@@ -457,7 +457,7 @@ void EditorTest::dialogsArePlainTextInTheDesktopsFont()
     ModalDialogWatcher watcher;
 
     window.menuAction(zorvak::Command::Load)->trigger(); // the Open dialog, cancelled
-    window.model().dialogs().askFileName = [&](const zorvak::FileQuestion&) {
+    model.dialogs().askFileName = [&](const zorvak::FileQuestion&) {
         return native(markup).toStdString();
     };
     window.menuAction(zorvak::Command::Load)->trigger(); // the file is too short

@@ -46,7 +46,7 @@ TEST_CASE("the real Open dialog offers the states, starts in Documents and gives
     REQUIRE(openDialogSeen.found);
     CHECK(openDialogSeen.filter == L"Zsnes States (*.zs*)");
     CHECK(lstrcmpiW(openDialogSeen.folder.c_str(), documentsFolder().c_str()) == 0);
-    CHECK(editor.model().stateFileName() == nameOf(state));
+    CHECK(program.model.stateFileName() == nameOf(state));
     CHECK(zorvak::toUtf8(windowText(editor.edit({BoxName::RA, 4}))) == "255");
 }
 

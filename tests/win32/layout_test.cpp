@@ -32,7 +32,7 @@ TEST_CASE_FIXTURE(WindowFixture, "the window starts empty, with its caption and 
     CHECK(texts() == std::vector<std::string>(zorvak::fieldCount));
     CHECK(barPosition(editor.pbLife()) == 0);
     CHECK(barPosition(editor.pbPower()) == 0);
-    CHECK(editor.model().stateFileName().empty());
+    CHECK(model.stateFileName().empty());
     const LONG_PTR style = GetWindowLongPtrW(editor.handle(), GWL_STYLE);
     CHECK((style & WS_THICKFRAME) == 0); // fixed size
     CHECK((style & WS_MAXIMIZEBOX) == 0);
