@@ -43,7 +43,8 @@ constexpr std::string_view programHelp =
     "\n"
     "Exit status:\n"
     "  0  done (also for --help, --version, a dry run and a held value)\n"
-    "  1  a file refused, nothing written (show: any of its files)\n"
+    "  1  nothing was written: a state was refused, or kept changing while it was\n"
+    "     read (show: any of its files refused)\n"
     "  2  a usage mistake or a refused value, nothing written\n"
     "  3  a write tried and failed (the state may hold part of it), or what was\n"
     "     written not confirmed by the read-back\n"
@@ -343,9 +344,18 @@ ExitCode set(const Arguments& arguments, ByteFile& file, std::ostream& out, std:
         const ReadOutcome read = readStateAsSaveWould(file, name);
         if (read.status != ReadOutcome::Status::Done) {
             SaveOutcome refused;
-            refused.status = read.status == ReadOutcome::Status::TooShort
-                                 ? SaveOutcome::Status::TooShort
-                                 : SaveOutcome::Status::NothingWritten;
+            switch (read.status) {
+            case ReadOutcome::Status::TooShort:
+                refused.status = SaveOutcome::Status::TooShort;
+                break;
+            case ReadOutcome::Status::KeptChanging:
+                refused.status = SaveOutcome::Status::KeptChanging;
+                break;
+            case ReadOutcome::Status::Done:
+            case ReadOutcome::Status::Failed:
+                refused.status = SaveOutcome::Status::NothingWritten;
+                break;
+            }
             refused.before.size = read.state.size;
             refused.failure = read.failure;
             say(err, saveOutcomeText(quotedName(name), refused, Client::CommandLine));
@@ -366,7 +376,8 @@ ExitCode set(const Arguments& arguments, ByteFile& file, std::ostream& out, std:
     say(err, saveOutcomeText(quotedName(name), saved, Client::CommandLine));
     // Once a write was tried, the state may hold part of it.
     const bool nothingWritten = saved.status == SaveOutcome::Status::NothingWritten ||
-                                saved.status == SaveOutcome::Status::TooShort;
+                                saved.status == SaveOutcome::Status::TooShort ||
+                                saved.status == SaveOutcome::Status::KeptChanging;
     return nothingWritten ? ExitCode::FileRefused : ExitCode::NotConfirmed;
 }
 

@@ -11,7 +11,8 @@ namespace zorvak {
 // What `zorvak-state` ends with.
 enum class ExitCode {
     Done = 0,         // done: help, version, a dry run and a held meter value included
-    FileRefused = 1,  // a file refused, nothing written; show: any of its files failed
+    FileRefused = 1,  // nothing written: a state refused, or kept changing while it was read;
+                      // show: any of its files failed
     Usage = 2,        // a usage mistake, or a value refused: nothing was opened
     NotConfirmed = 3, // a write tried and failed, or not confirmed by the read-back
     OutputFailed = 4, // what it printed could not be written

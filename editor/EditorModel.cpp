@@ -221,7 +221,8 @@ void EditorModel::SaveState(const std::string& fileName)
                 return plan.writable() ? std::optional<FieldWrites>(plan.writes) : std::nullopt;
             });
             // The boxes not edited show what the state held when the save read it, whatever
-            // became of the writes: their values are the other program's, read whole.
+            // became of the writes: their values are the other program's, read whole and
+            // settled.
             if (outcome.beforeRead)
                 follow(plan, outcome.before.bytes);
             settle(outcome, plan);
@@ -267,6 +268,7 @@ void EditorModel::settle(const SaveOutcome& outcome, const MergePlan& plan)
         return;
     case Status::Stopped:
     case Status::TooShort:
+    case Status::KeptChanging:
     case Status::NothingWritten:
         return;
     case Status::WriteFailed:

@@ -161,6 +161,7 @@ enum class Then {
     Advice,       // what helps with the file error
     ChooseAState, // a load of a state too short
     ChooseOrWait, // a save into a state too short
+    WaitForSave,  // the state kept changing: another program is saving it
     ValuesKept,   // the client's clause
     ValuesStay,   // the client's clause, once the step that helps is said
     CheckState,   // in the emulator
@@ -182,9 +183,12 @@ using Save = SaveOutcome::Status;
 
 // Every save that is not Done, and what it tells the person. Once a write was tried, part of it
 // may have reached the state, even where the system reported that write as failed.
-constexpr std::array<OutcomeRow, 9> saveTable{{
+constexpr const char* keptChanging = "The state kept changing while it was read";
+
+constexpr std::array<OutcomeRow, 10> saveTable{{
     {Save::NothingWritten, Heading::Write, Why::FileError, nullptr, nothingSaved, Then::Advice},
     {Save::TooShort, Heading::Write, Why::TooShort, nullptr, nothingSaved, Then::ChooseOrWait},
+    {Save::KeptChanging, Heading::Write, Why::Fixed, keptChanging, nothingSaved, Then::WaitForSave},
     {Save::WriteFailed, Heading::Write, Why::FileError, nullptr, partlyWritten, Then::Advice},
     {Save::FlushFailed, Heading::Write, Why::FileError, nullptr, partlyWritten, Then::Advice},
     {Save::ReadBackFailed, Heading::ReadBack, Why::FileError, nullptr,
@@ -287,6 +291,12 @@ std::string compose(const std::string& name, const OutcomeRow& row, const Facts&
         add(std::string(chooseAState) + ", or wait until the emulator has finished saving, and " +
             (client == Client::Editor ? "save again." : "run the command again."));
         break;
+    case Then::WaitForSave:
+        add(std::string("Wait until the emulator has finished saving, and ") +
+            (row.heading == Heading::Read
+                 ? (client == Client::Editor ? "load it again." : "run the command again.")
+                 : (client == Client::Editor ? "save again." : "run the command again.")));
+        break;
     case Then::ValuesKept:
         add(clauses.valuesKept);
         break;
@@ -370,6 +380,11 @@ std::string readOutcomeText(const std::string& name, const ReadOutcome& outcome,
             name,
             {Save::TooShort, Heading::Read, Why::TooShort, nullptr, nullptr, Then::ChooseAState},
             facts, client);
+    case ReadOutcome::Status::KeptChanging:
+        return compose(name,
+                       {Save::KeptChanging, Heading::Read, Why::Fixed, keptChanging, nullptr,
+                        Then::WaitForSave},
+                       facts, client);
     case ReadOutcome::Status::Failed:
         break;
     }

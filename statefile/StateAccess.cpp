@@ -44,6 +44,30 @@ bool readFields(ByteFile& file, FieldBytes& bytes)
     return readSpan(file, span, bytes);
 }
 
+enum class Settled { Yes, KeptChanging, Failed };
+
+// The span read within one open until two reads in a row agree; `span` and `bytes` hold the last.
+// One read is not one moment of the file: the system copies it piece by piece, and another
+// program's save can land between two pieces, so that one read holds a later part of that save
+// without an earlier part. Two reads in a row that agree cannot: a byte that landed while the
+// second was under way, after a byte it missed, was missing from the first. So the plan never
+// comes from a state the file never held. (The pieces of one write may still show in part, as
+// the writer's own order leaves them: no number of reads can tell that from a save begun later.)
+Settled readSettled(ByteFile& file, SpanBytes& span, FieldBytes& bytes)
+{
+    SpanBytes previous{};
+    if (!readSpan(file, previous, bytes))
+        return Settled::Failed;
+    for (int reads = 1; reads < mostSaveReads; ++reads) {
+        if (!readSpan(file, span, bytes))
+            return Settled::Failed;
+        if (span == previous)
+            return Settled::Yes;
+        previous = span;
+    }
+    return Settled::KeptChanging;
+}
+
 using Status = SaveOutcome::Status;
 
 // The save's own open: read, plan, write, flush and close. Returns the status it ended with;
@@ -62,8 +86,14 @@ Status writePlanned(ByteFile& file, const std::string& path, const SavePlan& pla
         return failed(Status::NothingWritten);
     if (outcome.before.size < minimumStateSize)
         return Status::TooShort;
-    if (!readSpan(file, span, outcome.before.bytes))
+    switch (readSettled(file, span, outcome.before.bytes)) {
+    case Settled::Yes:
+        break;
+    case Settled::KeptChanging:
+        return Status::KeptChanging;
+    case Settled::Failed:
         return failed(Status::NothingWritten);
+    }
     outcome.beforeRead = true;
 
     const std::optional<FieldWrites> writes = plan(outcome.before);
@@ -154,7 +184,9 @@ Status confirm(ByteFile& file, const std::string& path, const SpanBytes& before,
     return Status::OthersMoved;
 }
 
-ReadOutcome readWith(ByteFile& file, const std::string& path, ByteFile::Access access)
+// As a save reads the state (untilSettled), or with one read.
+ReadOutcome readWith(ByteFile& file, const std::string& path, ByteFile::Access access,
+                     bool untilSettled)
 {
     using ReadStatus = ReadOutcome::Status;
     ReadOutcome outcome;
@@ -172,7 +204,21 @@ ReadOutcome readWith(ByteFile& file, const std::string& path, ByteFile::Access a
         outcome.status = ReadStatus::TooShort;
         return outcome;
     }
-    if (!readFields(file, outcome.state.bytes) || !file.close())
+    if (untilSettled) {
+        SpanBytes span{};
+        switch (readSettled(file, span, outcome.state.bytes)) {
+        case Settled::Yes:
+            break;
+        case Settled::KeptChanging:
+            outcome.status = ReadStatus::KeptChanging;
+            return outcome;
+        case Settled::Failed:
+            return failed();
+        }
+    } else if (!readFields(file, outcome.state.bytes)) {
+        return failed();
+    }
+    if (!file.close())
         return failed();
     return outcome;
 }
@@ -181,12 +227,12 @@ ReadOutcome readWith(ByteFile& file, const std::string& path, ByteFile::Access a
 
 ReadOutcome readState(ByteFile& file, const std::string& path)
 {
-    return readWith(file, path, ByteFile::Access::Read);
+    return readWith(file, path, ByteFile::Access::Read, false);
 }
 
 ReadOutcome readStateAsSaveWould(ByteFile& file, const std::string& path)
 {
-    return readWith(file, path, ByteFile::Access::ReadWriteShared);
+    return readWith(file, path, ByteFile::Access::ReadWriteShared, true);
 }
 
 SaveOutcome saveState(ByteFile& file, const std::string& path, const SavePlan& plan)

@@ -34,9 +34,10 @@ struct FileFailure {
 
 struct ReadOutcome {
     enum class Status {
-        Done,     // every field was read
-        TooShort, // the file is shorter than a state: nothing was read
-        Failed,   // the file could not be opened or read
+        Done,         // every field was read
+        TooShort,     // the file is shorter than a state: nothing was read
+        Failed,       // the file could not be opened or read
+        KeptChanging, // read as a save reads: no two reads in a row agreed; nothing to be used
     };
 
     Status status = Status::Done;
@@ -49,15 +50,20 @@ struct ReadOutcome {
 ReadOutcome readState(ByteFile& file, const std::string& path);
 
 // The same, through an open as a save's would be, for reading and writing, that lets other
-// programs do anything meanwhile: where a save would refuse the state before writing, this
-// refuses it too, and it holds the state no longer than a read does. It is only read.
+// programs do anything meanwhile, and read as a save reads it (below): where a save would refuse
+// the state before writing, this refuses it too, and it holds the state no longer than a read
+// does. It is only read.
 ReadOutcome readStateAsSaveWould(ByteFile& file, const std::string& path);
+
+// A save reads the span at most this many times, for two reads in a row that agree.
+inline constexpr int mostSaveReads = 8;
 
 struct SaveOutcome {
     enum class Status {
         Done,           // written, flushed, and confirmed by the read-back; or nothing to write
         Stopped,        // the plan stopped the save before its first write; the file is closed
         TooShort,       // the file is shorter than a state: nothing was written
+        KeptChanging,   // no two of its reads in a row agreed: nothing was planned or written
         NothingWritten, // the file could not be opened, read or closed: nothing was written
         WriteFailed,    // a write failed: the runs before it are in the state, its run may be
         FlushFailed,    // every write was made, but the flush or the close failed
@@ -70,7 +76,7 @@ struct SaveOutcome {
     };
 
     Status status = Status::Done;
-    bool beforeRead = false; // the save's own read of the fields succeeded: `before` holds it
+    bool beforeRead = false; // the save's own read of the fields settled: `before` holds it
     StateSnapshot before;    // TooShort: its size
     FieldWrites writes{};    // what the plan asked for
     std::vector<std::size_t> written;   // in the order written
@@ -87,11 +93,13 @@ struct SaveOutcome {
 using SavePlan = std::function<std::optional<FieldWrites>(const StateSnapshot& before)>;
 
 // Saves into the state at `path`, which is never created or lengthened. Within one open, it
-// reads the span that holds the seventeen fields and asks `plan` what to write; writes those
-// bytes in the order of the field table, each run of adjacent fields with one write, and no
-// other byte; flushes and closes. Then it reads the span back, and is Done only where it finds
-// the same file, at the same size, holding every byte written and every other byte of the span
-// as its own read found it. With nothing to write, nothing is flushed or read back.
+// reads the span that holds the seventeen fields again until two reads in a row agree (at most
+// mostSaveReads times; where none agree, it stops, KeptChanging) and asks `plan` what to write,
+// from the last of them; writes those bytes in the order of the field table, each run of
+// adjacent fields with one write, and no other byte; flushes and closes. Then it reads the span
+// back, and is Done only where it finds the same file, at the same size, holding every byte
+// written and every other byte of the span as its own read found it. With nothing to write,
+// nothing is flushed or read back.
 SaveOutcome saveState(ByteFile& file, const std::string& path, const SavePlan& plan);
 
 } // namespace zorvak

@@ -1,6 +1,7 @@
 // zorvak-state run in process: what it prints where, what it writes, and what it ends with.
 
 #include "cli/CommandLine.h"
+#include "statefile/StateFile.h"
 #include "support/FailingByteFile.h"
 #include "support/StateFixture.h"
 
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <sstream>
@@ -348,6 +350,18 @@ TEST_CASE("a state refused says why on standard error, ends with 1, and changes 
         {"a missing file, in a dry run",
          {"set", "--dry-run", "MISSING", "lives=3"},
          "There is no file of that name. Nothing was saved.\n"},
+    // Another program saves it before every read, so that no two reads agree. (On Windows, no
+    // other program may write the state while set holds it; its dry run lets them.)
+#ifndef _WIN32
+        {"a state that keeps changing",
+         {"set", "CHANGING", "lives=3"},
+         "The state kept changing while it was read. Nothing was saved. Wait until the "
+         "emulator has finished saving, and run the command again.\n"},
+#endif
+        {"a state that keeps changing, in a dry run",
+         {"set", "--dry-run", "CHANGING", "lives=3"},
+         "The state kept changing while it was read. Nothing was saved. Wait until the "
+         "emulator has finished saving, and run the command again.\n"},
     };
     for (const auto& c : cases) {
         INFO(std::string(c.name));
@@ -361,17 +375,28 @@ TEST_CASE("a state refused says why on standard error, ends with 1, and changes 
                 file = f.name(f.folder / "folder.zst");
             else if (argument == "MISSING")
                 file = f.name(f.folder / "missing.zs3");
-            const bool placeholder =
-                argument == "SHORT" || argument == "FOLDER" || argument == "MISSING";
+            else if (argument == "CHANGING")
+                file = f.name(f.first);
+            const bool placeholder = argument == "SHORT" || argument == "FOLDER" ||
+                                     argument == "MISSING" || argument == "CHANGING";
             arguments.push_back(placeholder ? file : argument);
         }
+        std::uint8_t saves = 0;
+        f.file.beforeEveryStep = [&](Step step, int) {
+            if (step != Step::Read || file != f.name(f.first))
+                return;
+            zorvak::StateFile other;
+            ++saves;
+            if (other.open(file, zorvak::ByteFile::Access::ReadWriteShared))
+                other.write(5000, std::array{saves});
+        };
 
         CHECK(f.run(arguments) == ExitCode::FileRefused);
 
         CHECK(f.err.str() == "zorvak-state: Cannot write file '" + file + "':\n" + c.says);
         CHECK(f.out.str().empty());
         CHECK(f.file.count("write") == 0);
-        CHECK(readWholeFile(f.first) == f.original);
+        CHECK(fieldBytesOf(readWholeFile(f.first)) == sampleFieldBytes());
         CHECK(readWholeFile(f.tooShort) == makeState(sampleFieldBytes(), 100));
         CHECK(!fs::exists(f.folder / "missing.zs3"));
     }
@@ -470,9 +495,9 @@ TEST_CASE_FIXTURE(CommandLineFixture,
           "zorvak-state: power: '60' is held at 48, as the editor holds it within 0 to 48.\n");
     CHECK(file.count("write") == 0);
     CHECK(readWholeFile(first) == original);
-    // Opened as the save opens it, but holding it no longer than a read, and keeping no other
-    // program from writing meanwhile.
-    CHECK(file.calls == std::vector<std::string>{"open", "size", "read", "close"});
+    // Opened as the save opens it and read as the save reads it, but holding it no longer than
+    // that, and keeping no other program from writing meanwhile.
+    CHECK(file.calls == std::vector<std::string>{"open", "size", "read", "read", "close"});
     CHECK(file.accesses ==
           std::vector<zorvak::ByteFile::Access>{zorvak::ByteFile::Access::ReadWriteShared});
 }

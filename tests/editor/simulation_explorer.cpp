@@ -47,13 +47,27 @@ rc::Gen<std::vector<std::pair<std::size_t, std::uint8_t>>> changesGen()
                               gen::pair(fieldGen(), byteGen())));
 }
 
+rc::Gen<Step> beginsSaveGen()
+{
+    return gen::apply(
+        [](const std::vector<std::pair<std::size_t, std::uint8_t>>& changes, bool spanBytes,
+           bool outsideBytes, SaveKind kind, Order order, unsigned seed) {
+            return emulatorBeginsSave(changes, spanBytes, outsideBytes, kind, order, seed);
+        },
+        changesGen(), gen::arbitrary<bool>(), gen::arbitrary<bool>(),
+        gen::element(SaveKind::InPlace, SaveKind::InPlace, SaveKind::Pages, SaveKind::CutAndWrite,
+                     SaveKind::Rename),
+        gen::element(Order::Ascending, Order::Descending, Order::Scattered),
+        gen::inRange(0U, 1000U));
+}
+
 rc::Gen<Step> emulatorGen()
 {
     return gen::weightedOneOf<Step>({
         {6,
          gen::apply(emulatorSaves, changesGen(), gen::arbitrary<bool>(), gen::arbitrary<bool>())},
-        {2, gen::apply(emulatorBeginsSave, changesGen(), gen::arbitrary<bool>(),
-                       gen::arbitrary<bool>())},
+        {2, beginsSaveGen()},
+        {2, gen::map(gen::element(1, 1, 2, 3, 5, 100, 3000), emulatorSaveGoesOn)},
         {2, gen::just(emulatorEndsSave())},
         {1, gen::just(emulatorRewrites())},
         {1, gen::apply(emulatorReplaces, changesGen())},
@@ -65,6 +79,7 @@ rc::Gen<Step> personGen()
 {
     return gen::weightedOneOf<Step>({
         {8, gen::apply(type, fieldGen(), textGen())},
+        {1, gen::map(fieldGen(), placeCaret)},
         {1, gen::map(fieldGen(), typeBack)},
         {1, gen::map(fieldGen(), typeSame)},
         {3, gen::just(cameBack())},
@@ -84,6 +99,20 @@ rc::Gen<Step> faultGen()
                       gen::element<std::size_t>(0, 0, 1));
 }
 
+// Where inside a read or a write of the span an event lands: between two fields, at the page
+// boundary, between a field and a byte the emulator moves, or anywhere in the span.
+rc::Gen<std::uint64_t> offsetGen()
+{
+    return gen::weightedOneOf<std::uint64_t>({
+        {3, gen::map(gen::inRange<std::size_t>(0, zorvak::fieldCount),
+                     [](std::size_t field) { return zorvak::fields[field].offset + 1; })},
+        {3, gen::map(gen::inRange<std::size_t>(0, zorvak::fieldCount),
+                     [](std::size_t field) { return zorvak::fields[field].offset; })},
+        {2, gen::element<std::uint64_t>(4096, 3620, 3621, 5000, 5001, 6900, 6901)},
+        {1, gen::inRange<std::uint64_t>(3613, 6998)},
+    });
+}
+
 // A step that runs now, then what is scheduled inside it: at its calls, or in its dialogs.
 rc::Gen<std::vector<Step>> groupGen()
 {
@@ -92,9 +121,15 @@ rc::Gen<std::vector<Step>> groupGen()
         100, gen::weightedOneOf<Step>({
                  {4, gen::apply([](const Step& s, int call,
                                    bool before) { return before ? s.before(call) : s.after(call); },
-                                emulatorGen(), gen::inRange(0, 16), gen::arbitrary<bool>())},
+                                emulatorGen(), gen::inRange(0, 20), gen::arbitrary<bool>())},
+                 {4, gen::apply([](const Step& s, int call,
+                                   std::uint64_t offset) { return s.within(call, offset); },
+                                emulatorGen(), gen::inRange(0, 20), offsetGen())},
                  {3, gen::apply([](const Step& s, int call) { return s.before(call); }, faultGen(),
-                                gen::inRange(0, 16))},
+                                gen::inRange(0, 20))},
+                 {1, gen::apply([](const Step& s, int call,
+                                   std::uint64_t offset) { return s.within(call, offset); },
+                                faultGen(), gen::inRange(0, 20), offsetGen())},
                  {3, gen::apply([](const Step& s, int dialog) { return s.inDialog(dialog); },
                                 gen::weightedOneOf<Step>({{3, personGen()},
                                                           {3, gen::just(answerYes())},
@@ -128,6 +163,16 @@ void showValue(const Step& step, std::ostream& os)
 void showValue(Rule rule, std::ostream& os)
 {
     os << nameOf(rule);
+}
+
+void showValue(SaveKind kind, std::ostream& os)
+{
+    os << static_cast<int>(kind);
+}
+
+void showValue(Order order, std::ostream& os)
+{
+    os << static_cast<int>(order);
 }
 
 int main(int argc, char** argv)

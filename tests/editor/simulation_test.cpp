@@ -6,6 +6,8 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -24,8 +26,8 @@ struct Base {
     std::vector<Step> steps;
 };
 
-// Two saves in a row after a load, with edits, a conflict, a return, and a meter above 48 among
-// them.
+// Two saves in a row after a load, with edits, a conflict, a return, the caret, typing between
+// a save and the next, and a meter above 48 among them.
 const std::vector<Base>& bases()
 {
     static const std::vector<Base> list{
@@ -36,15 +38,24 @@ const std::vector<Base>& bases()
         {"nothing typed", {load(), save(), save()}},
         {"a return after the emulator saved, then two saves",
          {load(), type(16, "9"), emulatorSaves({{0, 77}, {13, 60}}), cameBack(), save(), save()}},
+        {"the caret in a box the emulator moves, a return, then two saves",
+         {load(), type(16, "9"), placeCaret(0), emulatorSaves({{0, 77}}), cameBack(), save(),
+          save()}},
+        {"typing between a save and the next",
+         {load(), type(16, "9"), save(), typeBack(16), type(0, "5"), save()}},
     };
     return list;
 }
 
-// The events tried at every call position.
+// The events tried at every call position: among them a third value on Lives (neither the
+// question's 7 nor its 2), the very value the person typed there (9), and a save that moves
+// only the span's last byte (Sec.).
 std::vector<Step> emulatorEvents()
 {
     return {
         emulatorSaves({{16, 2}}),
+        emulatorSaves({{16, 9}}),
+        emulatorSaves({{15, 59}}),
         emulatorSaves({{0, 77}, {13, 30}}),
         emulatorSaves({{13, 100}, {12, 47}}, true),
         emulatorSaves({}, true),
@@ -76,9 +87,50 @@ std::vector<Step> dialogEvents()
     return events;
 }
 
+// Where a read of the span may be torn. A real copy tears between any two of its pieces; here
+// that is any two bytes. Two places are alike where no byte between them is one that any event
+// here can move (a field, or a byte of the span the emulator moves besides): one place stands
+// for each such stretch, the page boundary for the stretch it lies in.
+std::vector<std::uint64_t> chunkPoints()
+{
+    std::vector<std::uint64_t> moved{3620, 5000, 6900};
+    for (const zorvak::Field& field : zorvak::fields)
+        moved.push_back(field.offset);
+    std::sort(moved.begin(), moved.end());
+    constexpr std::uint64_t page = 4096;
+    std::vector<std::uint64_t> points;
+    for (std::size_t i = 0; i + 1 < moved.size(); ++i) {
+        const bool pageBetween = moved[i] < page && moved[i + 1] >= page;
+        points.push_back(pageBetween ? page : moved[i] + 1);
+    }
+    return points;
+}
+
+// The kinds of read a run makes, named by the step that made it and its open.
+enum class ReadKind { Load, Return, SavesRead, ReadBack, Other };
+constexpr const char* readKindNames[] = {"a Load", "a return", "the save's read", "the read-back",
+                                         "other"};
+
+ReadKind kindOf(const Step& step, const SimulatedDisk::CallRecord& read)
+{
+    if (read.access == zorvak::ByteFile::Access::ReadWrite)
+        return ReadKind::SavesRead;
+    switch (step.kind) {
+    case StepKind::Load:
+        return ReadKind::Load;
+    case StepKind::CameBack:
+        return ReadKind::Return;
+    case StepKind::Save:
+        return ReadKind::ReadBack;
+    default:
+        return ReadKind::Other;
+    }
+}
+
 struct Tally {
     int runs = 0;
     int windowHits = 0;
+    std::array<int, 5> atChunkPoints{};
 };
 
 void check(Rule rule, const SimulationStart& start, const std::vector<Step>& steps, Tally& tally)
@@ -93,9 +145,10 @@ void check(Rule rule, const SimulationStart& start, const std::vector<Step>& ste
     }
 }
 
-// Every run of `base` with one of `events` inserted at each call of each of its saves, before
-// and after it, or in each dialog any of its steps shows.
-void explore(const std::vector<Step>& events, bool atCalls, bool inDialogs)
+// Every run of each base with one of `events` inserted: at each call of each of its steps,
+// before and after it; inside each of its reads of the span, at each chunk point; or in each
+// dialog any of its steps shows.
+void explore(const std::vector<Step>& events, bool atCalls, bool inReads, bool inDialogs)
 {
     Tally tally;
     for (const Rule rule : {Rule::Posix, Rule::Windows}) {
@@ -104,7 +157,7 @@ void explore(const std::vector<Step>& events, bool atCalls, bool inDialogs)
                 Simulation plain(rule, start);
                 const std::optional<std::string> failure = plain.run(base.steps);
                 REQUIRE_MESSAGE(!failure, std::string(base.name) << ": " << failure.value_or(""));
-                const auto& counts = plain.callsAndDialogs();
+                const auto& counts = plain.stepCalls();
                 // Where each step that runs now stands in `base.steps`, with its own schedule
                 // after it.
                 std::vector<std::size_t> nowAt;
@@ -113,21 +166,31 @@ void explore(const std::vector<Step>& events, bool atCalls, bool inDialogs)
                         nowAt.push_back(i);
                 }
                 for (std::size_t n = 0; n < nowAt.size() && n < counts.size(); ++n) {
-                    const auto [calls, dialogs] = counts[n];
-                    std::vector<Step> placed;
+                    const Simulation::StepCalls& step = counts[n];
+                    std::vector<std::pair<Step, ReadKind>> placed;
                     for (const Step& event : events) {
-                        for (int call = 0; atCalls && call < calls; ++call) {
-                            placed.push_back(event.before(call));
-                            placed.push_back(event.after(call));
+                        for (int call = 0; atCalls && call < step.calls; ++call) {
+                            placed.emplace_back(event.before(call), ReadKind::Other);
+                            placed.emplace_back(event.after(call), ReadKind::Other);
+                            const auto& record =
+                                plain.disk().calls()[static_cast<std::size_t>(step.first + call)];
+                            if (!inReads || record.call != SimulatedDisk::Call::Read || !record.ok)
+                                continue;
+                            for (const std::uint64_t point : chunkPoints()) {
+                                placed.emplace_back(event.within(call, point),
+                                                    kindOf(base.steps[nowAt[n]], record));
+                            }
                         }
-                        for (int dialog = 0; inDialogs && dialog < dialogs; ++dialog)
-                            placed.push_back(event.inDialog(dialog));
+                        for (int dialog = 0; inDialogs && dialog < step.dialogs; ++dialog)
+                            placed.emplace_back(event.inDialog(dialog), ReadKind::Other);
                     }
-                    for (const Step& event : placed) {
+                    for (const auto& [event, kind] : placed) {
                         std::vector<Step> steps = base.steps;
                         steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(nowAt[n] + 1),
                                      event);
                         check(rule, start, steps, tally);
+                        if (event.time == StepTime::Within)
+                            ++tally.atChunkPoints[static_cast<std::size_t>(kind)];
                         if (event.time == StepTime::InDialog) {
                             steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(nowAt[n] + 2),
                                          answerYes().inDialog(event.at));
@@ -141,11 +204,23 @@ void explore(const std::vector<Step>& events, bool atCalls, bool inDialogs)
     MESSAGE(tally.runs << " runs; an emulator save landed between a save's read and its "
                           "writes "
                        << tally.windowHits << " times");
+    if (inReads) {
+        std::string points;
+        for (std::size_t k = 0; k < tally.atChunkPoints.size(); ++k) {
+            if (tally.atChunkPoints[k] > 0)
+                points += std::string(points.empty() ? "" : ", ") + readKindNames[k] + " " +
+                          std::to_string(tally.atChunkPoints[k]);
+        }
+        MESSAGE("runs with the event inside a read, at one of " << chunkPoints().size()
+                                                                << " chunk points: " << points);
+    }
 }
 
 } // namespace
 
-// The shortest failures the simulation found, each kept as it was printed.
+// The shortest failures the simulation found, each kept as it was printed, with its call numbers
+// moved on where the save came to read the state twice, so that each still tests what its name
+// says: the save's open is 0, its size 1, its identity 2, its reads 3 and 4, its writes from 5.
 TEST_CASE("the shortest failures found stay mended")
 {
     const struct {
@@ -157,24 +232,24 @@ TEST_CASE("the shortest failures found stay mended")
         {"a held write not confirmed was asked about as the person's edit",
          Rule::Posix,
          1,
-         {load(LoadChoice::State), save(), emulatorSaves({{12, 255}}).after(4)}},
+         {load(LoadChoice::State), save(), emulatorSaves({{12, 255}}).after(5)}},
         {"a held write not confirmed kept its box from following",
          Rule::Posix,
          1,
-         {load(LoadChoice::State), save(), emulatorSaves({{12, 9}}).after(4)}},
+         {load(LoadChoice::State), save(), emulatorSaves({{12, 9}}).after(5)}},
         {"a held write not confirmed was written again as the person's",
          Rule::Posix,
          1,
-         {load(LoadChoice::State), save(), diskFails(FileError::AccessDenied).before(5)}},
+         {load(LoadChoice::State), save(), diskFails(FileError::AccessDenied).before(6)}},
         {"a held write not confirmed, under the Windows rule",
          Rule::Windows,
          0,
          {load(LoadChoice::State), emulatorBeginsSave({{12, 255}}), emulatorEndsSave(), save(),
-          emulatorBeginsSave({{12, 200}}).after(6)}},
+          emulatorBeginsSave({{12, 200}}).after(7)}},
         {"an emulator save between the save's read and its writes, moving no other field",
          Rule::Posix,
          1,
-         {load(LoadChoice::State), save(), emulatorSaves({}, true).after(3)}},
+         {load(LoadChoice::State), save(), emulatorSaves({}, true).after(4)}},
         {"a box changed during the question, written under the Yes given to another value",
          Rule::Posix,
          0,
@@ -201,7 +276,14 @@ TEST_CASE("the shortest failures found stay mended")
          Rule::Posix,
          0,
          {load(LoadChoice::State), emulatorResizes(6998), type(15, "2"), save(),
-          emulatorResizes(6997).after(3)}},
+          emulatorResizes(6997).after(4)}},
+        // The emulator saves the whole state while the save's read is between its first page
+        // and the rest: the read holds Lives from before that save and Sec. from after it.
+        {"a save planned from a read torn by the emulator's save, and wrote Lives over its 2",
+         Rule::Posix,
+         0,
+         {load(LoadChoice::State), type(16, "7"), save(),
+          emulatorSaves({{16, 2}, {15, 35}}).within(3, 4096)}},
         {"Exit chosen during a warning closed the window under it",
          Rule::Posix,
          0,
@@ -216,17 +298,18 @@ TEST_CASE("the shortest failures found stay mended")
     }
 }
 
-TEST_CASE("every call position of two saves, with one emulator save, under each sharing rule")
+TEST_CASE("every call position and chunk point of two saves, with one emulator save, under "
+          "each sharing rule")
 {
-    explore(emulatorEvents(), true, false);
+    explore(emulatorEvents(), true, true, false);
 }
 
 TEST_CASE("every call position of two saves, with one fault")
 {
-    explore(faults(), true, false);
+    explore(faults(), true, false, false);
 }
 
 TEST_CASE("one event during each dialog of two saves")
 {
-    explore(dialogEvents(), false, true);
+    explore(dialogEvents(), false, false, true);
 }

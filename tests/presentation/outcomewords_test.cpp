@@ -159,6 +159,16 @@ TEST_CASE("the command line's words speak of its command, never of the window")
               "state in the emulator.");
 }
 
+TEST_CASE("a state read as a save reads it, that kept changing, says what to wait for")
+{
+    ReadOutcome read;
+    read.status = ReadOutcome::Status::KeptChanging;
+    CHECK(readOutcomeText(name, read) ==
+          "Cannot read file " + name +
+              ":\nThe state kept changing while it was read. Wait until the emulator has "
+              "finished saving, and load it again.");
+}
+
 TEST_CASE("a state too short to hold every field is refused, with its size and what to do")
 {
     const struct {
@@ -237,6 +247,10 @@ TEST_CASE("a save that did not end well says what became of the values")
          "Cannot write file " + name +
              ":\nAnother program wrote Lives while it was being saved. Your values are still in "
              "the boxes: save again to write them."},
+        {"the state kept changing while the save read it", saveOutcome(Save::KeptChanging),
+         "Cannot write file " + name +
+             ":\nThe state kept changing while it was read. Nothing was saved. Wait until the "
+             "emulator has finished saving, and save again."},
         {"another program saved meanwhile", saveOutcome(Save::OthersMoved),
          "Cannot write file " + name +
              ":\nAnother program saved this state while it was being saved, and your values "

@@ -2,11 +2,14 @@
 // nowhere else, and the outcome of each step that fails.
 
 #include "statefile/StateAccess.h"
+#include "statefile/StateFile.h"
 #include "support/FailingByteFile.h"
 #include "support/StateFixture.h"
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -139,13 +142,13 @@ TEST_CASE_FIXTURE(StateAccessFixture, "a save writes the bytes it is given, and 
 }
 
 TEST_CASE_FIXTURE(StateAccessFixture,
-                  "a save of every field costs one read, five writes, a read-back")
+                  "a save of every field costs two reads, five writes, a read-back")
 {
     const SaveOutcome outcome = save(allOf(typedFieldBytes()));
 
     CHECK(outcome.status == Save::Done);
     const std::vector<std::string> expected{
-        "open",  "size",  "identity", "read", // the fields the plan is made from, in one read
+        "open",  "size",  "identity", "read",  "read",  // the fields, read until two reads agree
         "write", "write", "write",    "write", "write", // a write per run of adjacent fields
         "flush", "close", "open",     "size",  "identity",
         "read",  "close", // what the state now holds
@@ -270,14 +273,16 @@ struct Failure {
     int nth;
 };
 
-// Every step of a read, or of a save of every field (which first reads the fields, writes the
-// five runs, flushes before it closes, and reads the state back).
+// Every step of a read, or of a save of every field (which first reads the fields twice, writes
+// the five runs, flushes before it closes, and reads the state back).
 std::vector<Failure> failuresOf(bool save)
 {
     std::vector<Failure> failures{{"open", Step::Open, 0}, {"size", Step::Size, 0}};
     if (save)
         failures.push_back({"identity", Step::Identity, 0});
     failures.push_back({"read", Step::Read, 0});
+    if (save)
+        failures.push_back({"the second read", Step::Read, 1});
     if (save) {
         for (int i = 0; i < 5; ++i)
             failures.push_back({"write " + std::to_string(i + 1), Step::Write, i});
@@ -345,4 +350,127 @@ TEST_CASE("a save that fails at any step says how far it went")
             CHECK(readWholeFile(f.path) == f.original);
         }
     }
+}
+
+namespace {
+
+// Another program that saves the state in place while a save reads it: Lives and a byte of the
+// game in the span, which no field holds, move at each of its saves. It opens the state as the
+// C library does, sharing it with everyone; where the system refuses it the file (Windows, while
+// a save holds it), its save is lost, as a program's would be.
+struct MovingState {
+    explicit MovingState(const fs::path& path)
+        : path(path)
+    {
+    }
+    void save()
+    {
+        StateFile other;
+        const auto saves = static_cast<std::uint8_t>(this->saves + 1);
+        if (other.open(nameOf(path), ByteFile::Access::ReadWriteShared) &&
+            other.write(fields[16].offset, std::array{saves}) &&
+            other.write(5000, std::array{saves}) && other.close())
+            ++this->saves;
+        else
+            ++refused;
+    }
+    fs::path path;
+    int saves = 0;
+    int refused = 0;
+};
+
+} // namespace
+
+TEST_CASE("a save plans from the last of two reads in a row that agree, within its open")
+{
+    // How many reads the save makes, and which Lives it plans from, worked out by hand: each
+    // save of the other program's between two reads makes them differ.
+    const struct {
+        const char* name;
+        std::vector<int> savesBeforeRead; // the other program saves before these reads
+        int reads;
+        int livesPlanned;
+    } cases[] = {
+        {"still", {}, 2, 5},
+        {"a save before the second read", {1}, 3, 1},
+        {"saves before the second and the third", {1, 2}, 4, 2},
+        {"a save before the first: it is one with the state read", {0}, 2, 1},
+    };
+    for (const auto& c : cases) {
+        INFO(std::string(c.name));
+        StateAccessFixture f;
+        MovingState other(f.path);
+#ifdef _WIN32
+        // While the save holds the state, no other program may write it: nothing moves.
+        const int reads = 2;
+        const int livesPlanned = 5;
+#else
+        const int reads = c.reads;
+        const int livesPlanned = c.livesPlanned;
+#endif
+        f.file.beforeEveryStep = [&](Step step, int nth) {
+            if (step == Step::Read && f.file.count("open") == 1 &&
+                std::find(c.savesBeforeRead.begin(), c.savesBeforeRead.end(), nth) !=
+                    c.savesBeforeRead.end())
+                other.save();
+        };
+        std::optional<int> planned;
+        const SaveOutcome outcome = saveState(f.file, f.name(), [&](const StateSnapshot& read) {
+            planned = read.bytes[16];
+            FieldWrites writes;
+            writes[0] = 9;
+            return writes;
+        });
+
+        CHECK(outcome.status == Save::Done);
+        CHECK(planned == livesPlanned);
+        CHECK(f.file.count("read") == reads + 1); // and the read-back
+        CHECK(fieldBytesOf(readWholeFile(f.path))[0] == 9);
+        CHECK(other.saves + other.refused == std::count_if(c.savesBeforeRead.begin(),
+                                                           c.savesBeforeRead.end(),
+                                                           [&](int read) { return read < reads; }));
+    }
+}
+
+TEST_CASE_FIXTURE(StateAccessFixture,
+                  "a state that changes between every two reads is neither planned nor written")
+{
+    MovingState other(path);
+    file.beforeEveryStep = [&](Step step, int) {
+        if (step == Step::Read && file.count("open") == 1)
+            other.save();
+    };
+    bool planned = false;
+    const SaveOutcome outcome = saveState(file, name(), [&](const StateSnapshot&) {
+        planned = true;
+        return allOf(typedFieldBytes());
+    });
+
+#ifdef _WIN32
+    // While the save holds the state, no other program may write it: it cannot keep changing.
+    CHECK(outcome.status == Save::Done);
+    CHECK(other.saves == 0);
+    CHECK(other.refused == 2);
+#else
+    CHECK(outcome.status == Save::KeptChanging);
+    CHECK(!outcome.beforeRead);
+    CHECK(!planned);
+    CHECK(file.count("read") == mostSaveReads);
+    CHECK(file.count("write") == 0);
+    CHECK(!file.isOpen());
+    // Only the other program's bytes moved.
+    std::string expected = original;
+    expected[fields[16].offset] = static_cast<char>(mostSaveReads);
+    expected[5000] = static_cast<char>(mostSaveReads);
+    CHECK(readWholeFile(path) == expected);
+#endif
+
+    // Read as a save reads it, in an open that lets other programs write, the state is refused
+    // the same way, on every system.
+    file.beforeEveryStep = [&](Step step, int) {
+        if (step == Step::Read)
+            other.save();
+    };
+    const ReadOutcome read = readStateAsSaveWould(file, name());
+    CHECK(read.status == ReadOutcome::Status::KeptChanging);
 }

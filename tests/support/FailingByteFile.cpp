@@ -28,6 +28,13 @@ void FailingByteFile::runBefore(Step step, int nth, std::function<void()> action
     m_action = std::move(action);
 }
 
+void FailingByteFile::splitRead(int nth, std::uint64_t at, std::function<void()> action)
+{
+    m_splitNth = nth;
+    m_splitAt = at;
+    m_splitAction = std::move(action);
+}
+
 bool FailingByteFile::failsNow(Step step, int nth)
 {
     const int actionNth = step == Step::Open ? m_actionOpens : nth;
@@ -35,6 +42,8 @@ bool FailingByteFile::failsNow(Step step, int nth)
         const std::function<void()> action = std::exchange(m_action, nullptr);
         action();
     }
+    if (beforeEveryStep)
+        beforeEveryStep(step, nth);
     m_failed = step == m_failStep && (!isCounted(step) || nth == m_failNth);
     return m_failed;
 }
@@ -71,9 +80,18 @@ bool FailingByteFile::identity(zorvak::FileIdentity& file)
 bool FailingByteFile::read(std::uint64_t offset, std::span<std::uint8_t> bytes)
 {
     calls.emplace_back("read");
-    if (failsNow(Step::Read, m_reads++))
+    const int nth = m_reads++;
+    if (failsNow(Step::Read, nth))
         return false;
-    return m_file.read(offset, bytes);
+    if (nth != m_splitNth || !m_splitAction || m_splitAt <= offset ||
+        m_splitAt >= offset + bytes.size())
+        return m_file.read(offset, bytes);
+    const std::size_t first = static_cast<std::size_t>(m_splitAt - offset);
+    if (!m_file.read(offset, bytes.first(first)))
+        return false;
+    const std::function<void()> action = std::exchange(m_splitAction, nullptr);
+    action();
+    return m_file.read(m_splitAt, bytes.subspan(first));
 }
 
 bool FailingByteFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes)

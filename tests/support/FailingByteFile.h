@@ -9,11 +9,11 @@
 #include <vector>
 
 // A file on disk with a seam at every step: it fails on demand, or runs a test's code just
-// before a step, as another program would act at that moment. A step is its n-th open (counted
-// from 0 since failAt or runBefore), its size or identity, its n-th read or n-th write since
-// the open (counted from 0; a read of a span, or a write of a run, is one step), its flush or
-// its close. Everything before a failure really
-// happens, so the tests see what a failure at that point leaves behind.
+// before a step, or in the middle of a read, as another program would act at that moment. A step is
+// its n-th open (counted from 0 since failAt or runBefore), its size or identity, its n-th read or
+// n-th write since the open (counted from 0; a read of a span, or a write of a run, is one step),
+// its flush or its close. Everything before a failure really happens, so the tests see what a
+// failure at that point leaves behind.
 class FailingByteFile final : public zorvak::ByteFile {
 public:
     enum class Step { None, Open, Size, Identity, Read, Write, Flush, Close };
@@ -22,6 +22,12 @@ public:
     void failAt(Step step, int nth = 0, zorvak::FileError error = zorvak::FileError::DiskError);
     // Runs `action` once, just before that step; Step::None takes it away.
     void runBefore(Step step, int nth, std::function<void()> action);
+    // The `nth` read since an open comes back short once the bytes before `at` are read, as a
+    // system's read may: `action` runs, then the rest is read, as StateFile's read goes on after
+    // a short read.
+    void splitRead(int nth, std::uint64_t at, std::function<void()> action);
+    // Runs before every step, after any action planted there, with the step and its count.
+    std::function<void(Step step, int nth)> beforeEveryStep;
 
     bool open(const std::string& path, Access access) override;
     bool size(std::uint64_t& bytes) override;
@@ -62,4 +68,7 @@ private:
     Step m_actionStep = Step::None;
     int m_actionNth = 0;
     std::function<void()> m_action;
+    int m_splitNth = -1;
+    std::uint64_t m_splitAt = 0;
+    std::function<void()> m_splitAction;
 };

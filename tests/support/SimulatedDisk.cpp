@@ -24,6 +24,7 @@ SimulatedDisk::CallRecord SimulatedDisk::begin(Call call)
         record.identity = {1, m_open->id};
         record.sizeAtOpen = m_sizeAtOpen;
     }
+    record.landingsBefore = m_landings.size();
     return record;
 }
 
@@ -31,6 +32,7 @@ bool SimulatedDisk::finish(CallRecord record, bool ok, FileError error)
 {
     record.ok = ok;
     record.error = ok ? FileError::None : error;
+    record.landingsAfter = m_landings.size();
     if (!ok)
         m_error = error;
     m_calls.push_back(record);
@@ -47,10 +49,48 @@ void SimulatedDisk::failThisCall(FileError error, std::size_t prefix)
     m_faultPrefix = prefix;
 }
 
+void SimulatedDisk::stopWithin(int number, std::uint64_t offset)
+{
+    m_stops.emplace(number, offset);
+}
+
+std::vector<std::uint64_t> SimulatedDisk::stopsOf(int number, std::uint64_t from,
+                                                  std::uint64_t to) const
+{
+    std::vector<std::uint64_t> stops;
+    const auto [first, last] = m_stops.equal_range(number);
+    for (auto it = first; it != last; ++it) {
+        if (it->second >= from && it->second < to)
+            stops.push_back(it->second);
+    }
+    std::sort(stops.begin(), stops.end());
+    stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+    return stops;
+}
+
 SimulatedDisk::NodePtr SimulatedDisk::nodeAt(const std::string& path) const
 {
     const auto found = m_paths.find(path);
     return found == m_paths.end() ? nullptr : found->second;
+}
+
+void SimulatedDisk::land(Node& node, Program program, int call, std::uint64_t offset,
+                         std::uint8_t byte)
+{
+    if (offset >= node.bytes.size())
+        resize(node, program, call, offset + 1); // a write past the end lengthens the file
+    else if (node.bytes[offset] == byte)
+        return; // the same byte again changes nothing
+    node.bytes[offset] = byte;
+    m_landings.push_back({program, call, node.id, offset, byte, false, step});
+}
+
+void SimulatedDisk::resize(Node& node, Program program, int call, std::uint64_t size)
+{
+    if (size == node.bytes.size())
+        return;
+    node.bytes.resize(size, 0);
+    m_landings.push_back({program, call, node.id, size, 0, true, step});
 }
 
 bool SimulatedDisk::open(const std::string& path, Access access)
@@ -106,10 +146,35 @@ bool SimulatedDisk::read(std::uint64_t offset, std::span<std::uint8_t> bytes)
         return finish(record, false, FileError::NotOpen);
     if (m_fault)
         return finish(record, false, *m_fault);
-    if (offset + bytes.size() > m_open->bytes.size())
+    const std::uint64_t end = offset + bytes.size();
+    record.readBefore.assign(bytes.size(), 0);
+    const std::uint64_t present = std::min<std::uint64_t>(end, m_open->bytes.size());
+    if (present > offset)
+        std::copy(m_open->bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                  m_open->bytes.begin() + static_cast<std::ptrdiff_t>(present),
+                  record.readBefore.begin());
+    std::uint64_t at = offset;
+    // Copies on to `to`; false where the file now ends before it, as a read that comes back
+    // short and then finds nothing more.
+    const auto copyTo = [&](std::uint64_t to) {
+        if (to > m_open->bytes.size())
+            return false;
+        std::copy(m_open->bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                  m_open->bytes.begin() + static_cast<std::ptrdiff_t>(to),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(at - offset));
+        at = to;
+        return true;
+    };
+    for (const std::uint64_t stop : stopsOf(record.number, offset + 1, end)) {
+        if (!copyTo(stop))
+            return finish(record, false, FileError::EndOfFile);
+        if (within)
+            within(record.number, Call::Read, stop);
+        if (m_fault)
+            return finish(record, false, *m_fault);
+    }
+    if (!copyTo(end))
         return finish(record, false, FileError::EndOfFile);
-    std::copy_n(m_open->bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.size(),
-                bytes.begin());
     record.data.assign(bytes.begin(), bytes.end());
     return finish(record, true);
 }
@@ -123,16 +188,32 @@ bool SimulatedDisk::write(std::uint64_t offset, std::span<const std::uint8_t> by
         return finish(record, false, FileError::NotOpen);
     if (m_access == Access::Read)
         return finish(record, false, FileError::AccessDenied);
-    const std::size_t count = m_fault ? std::min(m_faultPrefix, bytes.size()) : bytes.size();
-    Bytes& file = m_open->bytes;
-    record.fileBefore = file;
-    if (count > 0 && offset + count > file.size())
-        file.resize(offset + count, 0); // a write past the end lengthens the file
-    std::copy_n(bytes.begin(), count, file.begin() + static_cast<std::ptrdiff_t>(offset));
-    record.written = count;
-    record.sizeAfter = file.size();
-    if (m_fault)
-        return finish(record, false, *m_fault);
+    record.fileBefore = m_open->bytes;
+    const std::uint64_t end = offset + bytes.size();
+    std::uint64_t at = offset;
+    const auto landTo = [&](std::uint64_t to) {
+        for (; at < to; ++at)
+            land(*m_open, Program::Editor, record.number, at, bytes[at - offset]);
+    };
+    const auto failed = [&](FileError error) {
+        record.written = at - offset;
+        record.sizeAfter = m_open->bytes.size();
+        return finish(record, false, error);
+    };
+    if (m_fault) {
+        landTo(offset + std::min(m_faultPrefix, bytes.size()));
+        return failed(*m_fault);
+    }
+    for (const std::uint64_t stop : stopsOf(record.number, offset + 1, end)) {
+        landTo(stop);
+        if (within)
+            within(record.number, Call::Write, stop);
+        if (m_fault)
+            return failed(*m_fault);
+    }
+    landTo(end);
+    record.written = bytes.size();
+    record.sizeAfter = m_open->bytes.size();
     return finish(record, true);
 }
 
@@ -171,6 +252,12 @@ std::optional<SimulatedDisk::Bytes> SimulatedDisk::contents(const std::string& p
     return node->bytes;
 }
 
+const SimulatedDisk::Bytes* SimulatedDisk::peek(const std::string& path) const
+{
+    const NodePtr node = nodeAt(path);
+    return node ? &node->bytes : nullptr;
+}
+
 std::optional<zorvak::FileIdentity> SimulatedDisk::identityAt(const std::string& path) const
 {
     const NodePtr node = nodeAt(path);
@@ -191,63 +278,180 @@ bool SimulatedDisk::refusedToOther(const NodePtr& node) const
 
 namespace {
 
-void writeInto(SimulatedDisk::Bytes& file,
-               const std::vector<std::pair<std::uint64_t, std::uint8_t>>& bytes)
+// The order of `count` bytes, shuffled the same way for the same seed.
+std::vector<std::size_t> scattered(std::size_t count, unsigned seed)
 {
-    for (const auto& [offset, byte] : bytes) {
-        if (offset >= file.size())
-            file.resize(offset + 1, 0);
-        file[offset] = byte;
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = i;
+    std::uint32_t state = seed * 2654435761U + 1U;
+    for (std::size_t i = count; i > 1; --i) {
+        state = state * 1664525U + 1013904223U;
+        std::swap(order[i - 1], order[(state >> 8) % i]);
     }
+    return order;
 }
 
 } // namespace
 
-bool SimulatedDisk::otherWrites(const std::string& path,
-                                const std::vector<std::pair<std::uint64_t, std::uint8_t>>& bytes)
-{
-    const NodePtr node = nodeAt(path);
-    if (!node || refusedToOther(node))
-        return false;
-    writeInto(node->bytes, bytes);
-    return true;
-}
-
-bool SimulatedDisk::otherBeginsWriting(const std::string& path)
+bool SimulatedDisk::otherBeginsSave(const std::string& path, std::vector<OtherCall> calls,
+                                    Order order, unsigned seed)
 {
     const NodePtr node = nodeAt(path);
     if (!node || refusedToOther(node) || m_otherHeld)
         return false;
     m_otherHeld = node;
+    m_pending.clear();
+    m_pendingNext = 0;
+    for (const OtherCall& call : calls) {
+        const int number = m_otherCalls++;
+        if (call.resize) {
+            m_pending.push_back({number, true, call.size, 0, false});
+            continue;
+        }
+        const std::size_t count = call.bytes.size();
+        std::vector<std::size_t> indexes(count);
+        if (order == Order::Scattered)
+            indexes = scattered(count, seed + static_cast<unsigned>(number));
+        else {
+            for (std::size_t i = 0; i < count; ++i)
+                indexes[i] = order == Order::Ascending ? i : count - 1 - i;
+        }
+        for (const std::size_t i : indexes)
+            m_pending.push_back({number, false, call.bytes[i].first, call.bytes[i].second, false});
+    }
     return true;
 }
 
-void SimulatedDisk::otherWritesHeld(
-    const std::vector<std::pair<std::uint64_t, std::uint8_t>>& bytes)
+bool SimulatedDisk::otherSaves(const std::string& path, std::vector<OtherCall> calls)
 {
-    if (m_otherHeld)
-        writeInto(m_otherHeld->bytes, bytes);
+    const NodePtr node = nodeAt(path);
+    if (!node || refusedToOther(node) || m_otherHeld)
+        return false;
+    for (const OtherCall& call : calls) {
+        const int number = m_otherCalls++;
+        if (call.resize) {
+            resize(*node, Program::Other, number, call.size);
+            continue;
+        }
+        for (const auto& [offset, byte] : call.bytes)
+            land(*node, Program::Other, number, offset, byte);
+    }
+    return true;
 }
 
-void SimulatedDisk::otherEndsWriting()
+bool SimulatedDisk::otherWrites(const std::string& path,
+                                const std::vector<std::pair<std::uint64_t, std::uint8_t>>& bytes)
 {
+    const NodePtr node = nodeAt(path);
+    if (!node || refusedToOther(node) || m_otherHeld)
+        return false;
+    const int number = m_otherCalls++;
+    for (const auto& [offset, byte] : bytes)
+        land(*node, Program::Other, number, offset, byte);
+    return true;
+}
+
+bool SimulatedDisk::changes(const Pending& pending) const
+{
+    const Bytes& file = m_otherHeld->bytes;
+    if (pending.resize)
+        return pending.offset != file.size();
+    return pending.offset >= file.size() || file[pending.offset] != pending.byte;
+}
+
+void SimulatedDisk::landPending(Pending& pending)
+{
+    if (pending.resize)
+        resize(*m_otherHeld, Program::Other, pending.call, pending.offset);
+    else
+        land(*m_otherHeld, Program::Other, pending.call, pending.offset, pending.byte);
+    pending.landed = true;
+}
+
+std::size_t SimulatedDisk::nextPending()
+{
+    while (m_pendingNext < m_pending.size() && m_pending[m_pendingNext].landed)
+        ++m_pendingNext;
+    return m_pendingNext;
+}
+
+int SimulatedDisk::otherPending() const
+{
+    if (!m_otherHeld)
+        return 0;
+    int count = 0;
+    for (std::size_t i = m_pendingNext; i < m_pending.size(); ++i) {
+        if (!m_pending[i].landed && changes(m_pending[i]))
+            ++count;
+    }
+    return count;
+}
+
+int SimulatedDisk::otherGoesOn(int count)
+{
+    int changed = 0;
+    while (m_otherHeld && changed < count) {
+        const std::size_t next = nextPending();
+        if (next == m_pending.size())
+            break;
+        if (changes(m_pending[next]))
+            ++changed;
+        landPending(m_pending[next]);
+    }
+    return changed;
+}
+
+int SimulatedDisk::otherLandsWithin(std::uint64_t from, std::uint64_t to)
+{
+    if (!m_otherHeld)
+        return 0;
+    const std::size_t next = nextPending();
+    int landed = 0;
+    for (std::size_t i = next; i < m_pending.size(); ++i) {
+        Pending& pending = m_pending[i];
+        if (pending.call != m_pending[next].call)
+            break;
+        if (!pending.landed && !pending.resize && pending.offset >= from && pending.offset < to) {
+            landPending(pending);
+            ++landed;
+        }
+    }
+    return landed;
+}
+
+void SimulatedDisk::otherEndsCall()
+{
+    if (!m_otherHeld)
+        return;
+    const std::size_t next = nextPending();
+    if (next == m_pending.size())
+        return;
+    const int call = m_pending[next].call;
+    for (std::size_t i = next; i < m_pending.size() && m_pending[i].call == call; ++i) {
+        if (!m_pending[i].landed)
+            landPending(m_pending[i]);
+    }
+}
+
+void SimulatedDisk::otherEndsSave()
+{
+    if (!m_otherHeld)
+        return;
+    for (Pending& pending : m_pending) {
+        if (!pending.landed)
+            landPending(pending);
+    }
+    m_pending.clear();
+    m_pendingNext = 0;
     m_otherHeld = nullptr;
 }
 
 bool SimulatedDisk::otherReplaces(const std::string& path, Bytes bytes)
 {
     const NodePtr node = nodeAt(path);
-    if (node && refusedToOther(node))
+    if ((node && refusedToOther(node)) || m_otherHeld)
         return false;
     create(path, std::move(bytes));
-    return true;
-}
-
-bool SimulatedDisk::otherResizes(const std::string& path, std::uint64_t size)
-{
-    const NodePtr node = nodeAt(path);
-    if (!node || refusedToOther(node))
-        return false;
-    node->bytes.resize(size, 0);
     return true;
 }

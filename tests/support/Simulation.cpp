@@ -67,6 +67,9 @@ Simulation::Simulation(SimulatedDisk::Rule rule, const SimulationStart& start)
     m_disk.after = [this](int number, SimulatedDisk::Call) {
         fire(StepTime::AfterCall, number - m_firstCall);
     };
+    m_disk.within = [this](int number, SimulatedDisk::Call, std::uint64_t offset) {
+        fire(StepTime::Within, number - m_firstCall, offset);
+    };
     m_view.model = &m_model;
     m_view.caretMoved = [this](std::size_t field) { m_checker.caretMoved(field); };
     m_view.closed = [this] { m_checker.windowClosed(); };
@@ -85,10 +88,16 @@ std::optional<std::string> Simulation::run(const std::vector<Step>& steps, bool 
                                steps.begin() + static_cast<std::ptrdiff_t>(next));
             m_fired.assign(m_scheduled.size(), false);
             m_firstCall = m_disk.callCount();
+            m_stepIndex = static_cast<int>(i);
+            m_disk.step = m_stepIndex;
+            for (const Step& scheduled : m_scheduled) {
+                if (scheduled.time == StepTime::Within)
+                    m_disk.stopWithin(m_firstCall + scheduled.at, scheduled.offset);
+            }
             m_dialogs = 0;
             perform(steps[i]);
             m_checker.stepEnded();
-            m_callsAndDialogs.emplace_back(m_disk.callCount() - m_firstCall, m_dialogs);
+            m_stepCalls.push_back({m_firstCall, m_disk.callCount() - m_firstCall, m_dialogs});
         }
         i = next;
     }
@@ -99,12 +108,13 @@ std::optional<std::string> Simulation::run(const std::vector<Step>& steps, bool 
     return m_checker.failure();
 }
 
-void Simulation::fire(StepTime time, int at)
+void Simulation::fire(StepTime time, int at, std::uint64_t offset)
 {
     for (std::size_t k = 0; k < m_scheduled.size(); ++k) {
         if (m_checker.failure())
             return;
-        if (m_fired[k] || m_scheduled[k].time != time || m_scheduled[k].at != at)
+        if (m_fired[k] || m_scheduled[k].time != time || m_scheduled[k].at != at ||
+            (time == StepTime::Within && m_scheduled[k].offset != offset))
             continue;
         m_fired[k] = true;
         const Step& step = m_scheduled[k];
@@ -112,7 +122,7 @@ void Simulation::fire(StepTime time, int at)
         if (time != StepTime::InDialog && step.byPerson())
             continue;
         if (step.kind == StepKind::DiskFails) {
-            if (time == StepTime::BeforeCall)
+            if (time == StepTime::BeforeCall || time == StepTime::Within)
                 m_disk.failThisCall(step.error, step.prefix);
             continue;
         }
@@ -127,6 +137,9 @@ void Simulation::perform(const Step& step)
     case StepKind::Type:
         m_checker.personTypes(step.field, step.text);
         m_view.type(step.field, step.text);
+        return;
+    case StepKind::PlaceCaret:
+        m_view.placeCaret(step.field);
         return;
     case StepKind::TypeSame: {
         const std::string text = m_view.texts[step.field];
@@ -166,53 +179,97 @@ void Simulation::perform(const Step& step)
     case StepKind::DiskFails:
         return; // only in the call it is scheduled before
     case StepKind::EmulatorSaves:
+        // All at once: only the bytes that differ can change anything.
         m_disk.otherWrites(statePath, bytesOf(step));
         return;
     case StepKind::EmulatorBeginsSave: {
-        if (m_disk.otherHoldsForWriting() || !m_disk.otherBeginsWriting(statePath))
+        if (m_disk.otherSaving() || m_renameUnderWay)
+            return; // one save at a time
+        if (step.saveKind == SaveKind::Rename) {
+            // Written beside the state, where the editor never looks, until it is renamed.
+            m_renameUnderWay = savedState(step);
             return;
-        auto bytes = bytesOf(step);
-        const auto half = bytes.begin() + static_cast<std::ptrdiff_t>((bytes.size() + 1) / 2);
-        m_disk.otherWritesHeld({bytes.begin(), half});
-        m_secondHalf.assign(half, bytes.end());
+        }
+        if (!m_disk.otherBeginsSave(statePath, callsOf(step), step.order, step.seed))
+            return;
+        m_disk.otherGoesOn((m_disk.otherPending() + 1) / 2);
         return;
     }
+    case StepKind::EmulatorSaveGoesOn:
+        m_disk.otherGoesOn(step.count);
+        return;
     case StepKind::EmulatorEndsSave:
-        if (!m_disk.otherHoldsForWriting())
+        if (m_renameUnderWay) {
+            if (m_disk.otherReplaces(statePath, *m_renameUnderWay))
+                m_renameUnderWay.reset();
             return;
-        m_disk.otherWritesHeld(m_secondHalf);
-        m_disk.otherEndsWriting();
-        m_secondHalf.clear();
-        return;
-    case StepKind::EmulatorRewrites: {
-        const auto now = m_disk.contents(statePath);
-        if (!now)
-            return;
-        std::vector<std::pair<std::uint64_t, std::uint8_t>> same;
-        for (std::uint64_t offset = 0; offset < now->size(); offset += 97)
-            same.emplace_back(offset, (*now)[offset]);
-        for (const zorvak::Field& field : fields) {
-            if (field.offset < now->size())
-                same.emplace_back(field.offset, (*now)[field.offset]);
         }
-        m_disk.otherWrites(statePath, same);
+        m_disk.otherEndsSave();
         return;
-    }
-    case StepKind::EmulatorReplaces: {
-        SimulatedDisk::Bytes replacement =
-            m_disk.contents(statePath).value_or(SimulatedDisk::Bytes(stateSize));
-        for (const auto& [offset, byte] : bytesOf(step)) {
-            if (offset >= replacement.size())
-                replacement.resize(offset + 1, 0);
-            replacement[offset] = byte;
-        }
-        m_disk.otherReplaces(statePath, replacement);
+    case StepKind::EmulatorRewrites:
+        // The same bytes again, all at once: nothing changes, but the sharing rule may refuse it.
+        m_disk.otherWrites(statePath, {});
         return;
-    }
+    case StepKind::EmulatorReplaces:
+        m_disk.otherReplaces(statePath, savedState(step));
+        return;
     case StepKind::EmulatorResizes:
-        m_disk.otherResizes(statePath, step.size);
+        m_disk.otherSaves(statePath, {{true, {}, step.size}});
         return;
     }
+}
+
+SimulatedDisk::Bytes Simulation::savedState(const Step& step) const
+{
+    SimulatedDisk::Bytes state =
+        m_disk.contents(statePath).value_or(SimulatedDisk::Bytes(stateSize));
+    for (const auto& [offset, byte] : bytesOf(step)) {
+        if (offset >= state.size())
+            state.resize(offset + 1, 0);
+        state[offset] = byte;
+    }
+    return state;
+}
+
+std::vector<SimulatedDisk::OtherCall> Simulation::callsOf(const Step& step) const
+{
+    const SimulatedDisk::Bytes state = savedState(step);
+    const SimulatedDisk::Bytes* now = m_disk.peek(statePath);
+    // The emulator writes every byte of the state, but only those that differ from what the
+    // state holds, and the fields, which the editor may write while the save goes on, can land
+    // as anything but a no-op.
+    const auto counts = [&](std::size_t offset) {
+        return !now || offset >= now->size() || (*now)[offset] != state[offset] ||
+               std::any_of(fields.begin(), fields.end(),
+                           [&](const zorvak::Field& f) { return f.offset == offset; });
+    };
+    const auto write = [&](std::size_t from, std::size_t to, bool everyByte) {
+        SimulatedDisk::OtherCall call;
+        for (std::size_t offset = from; offset < to; ++offset) {
+            if (everyByte || counts(offset))
+                call.bytes.emplace_back(offset, state[offset]);
+        }
+        return call;
+    };
+    switch (step.saveKind) {
+    case SaveKind::InPlace:
+    case SaveKind::Rename:
+        break;
+    case SaveKind::Pages: {
+        constexpr std::size_t page = 4096;
+        std::vector<SimulatedDisk::OtherCall> calls;
+        for (std::size_t at = 0; at < state.size(); at += page)
+            calls.push_back(write(at, std::min(state.size(), at + page), false));
+        return calls;
+    }
+    case SaveKind::CutAndWrite: {
+        // Cut to nothing, every byte then comes back.
+        SimulatedDisk::OtherCall cut;
+        cut.resize = true;
+        return {cut, write(0, state.size(), true)};
+    }
+    }
+    return {write(0, state.size(), false)};
 }
 
 void Simulation::choose(Command command, bool inDialog)
@@ -223,9 +280,9 @@ void Simulation::choose(Command command, bool inDialog)
 
 std::vector<std::pair<std::uint64_t, std::uint8_t>> Simulation::bytesOf(const Step& step) const
 {
-    const SimulatedDisk::Bytes now = m_disk.contents(statePath).value_or(SimulatedDisk::Bytes{});
+    const SimulatedDisk::Bytes* now = m_disk.peek(statePath);
     const auto moved = [&](std::uint64_t offset) {
-        return static_cast<std::uint8_t>(offset < now.size() ? now[offset] + 1 : 1);
+        return static_cast<std::uint8_t>(now && offset < now->size() ? (*now)[offset] + 1 : 1);
     };
     std::vector<std::pair<std::uint64_t, std::uint8_t>> bytes;
     for (const auto& [field, byte] : step.changes)
@@ -308,10 +365,9 @@ bool Simulation::askYesNo(const zorvak::Question& question)
 
 void Simulation::settleRun()
 {
-    if (m_disk.otherHoldsForWriting()) {
-        m_disk.otherWritesHeld(m_secondHalf);
-        m_disk.otherEndsWriting();
-    }
+    m_disk.otherEndsSave();
+    if (m_renameUnderWay)
+        m_disk.otherReplaces(statePath, *m_renameUnderWay);
     m_settling = true;
     if (m_view.isClosed || !m_checker.settleStarting())
         return;

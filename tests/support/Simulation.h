@@ -33,9 +33,15 @@ public:
     // The first promise broken, or nothing.
     std::optional<std::string> run(const std::vector<Step>& steps, bool settle = true);
 
-    // For each step that ran now, how many file calls and dialogs it made, counted as its
-    // scheduled steps count them.
-    const std::vector<std::pair<int, int>>& callsAndDialogs() const { return m_callsAndDialogs; }
+    // For each step that ran now: the number of its first file call on the disk, and how many
+    // file calls and dialogs it made, counted as its scheduled steps count them.
+    struct StepCalls {
+        int first = 0;
+        int calls = 0;
+        int dialogs = 0;
+    };
+    const std::vector<StepCalls>& stepCalls() const { return m_stepCalls; }
+    const SimulatedDisk& disk() const { return m_disk; }
     int windowHits() const { return m_checker.windowHits(); }
 
     static constexpr const char* statePath = "/zorvak/Zorvak.zst";
@@ -46,7 +52,10 @@ public:
 private:
     void perform(const Step& step);
     void choose(zorvak::Command command, bool inDialog);
-    void fire(StepTime time, int at);
+    void fire(StepTime time, int at, std::uint64_t offset = 0);
+    // The emulator's save of `step`: the calls that write the state as it holds it.
+    std::vector<SimulatedDisk::OtherCall> callsOf(const Step& step) const;
+    SimulatedDisk::Bytes savedState(const Step& step) const;
     std::vector<std::pair<std::uint64_t, std::uint8_t>> bytesOf(const Step& step) const;
     std::string pathOf(LoadChoice choice) const;
     void settleRun();
@@ -70,6 +79,7 @@ private:
     std::vector<bool> m_answeredYes; // for each dialog open, innermost last
     std::vector<LoadChoice> m_loadChoices;
     bool m_settling = false;
-    std::vector<std::pair<std::uint64_t, std::uint8_t>> m_secondHalf;
-    std::vector<std::pair<int, int>> m_callsAndDialogs;
+    int m_stepIndex = 0;
+    std::optional<SimulatedDisk::Bytes> m_renameUnderWay; // a save by renaming, not yet renamed
+    std::vector<StepCalls> m_stepCalls;
 };

@@ -132,6 +132,8 @@ void SimulationChecker::cameBack(bool inDialog)
     }
     m_running = {};
     m_running.activity = Activity::Follow;
+    m_running.caret = m_view.caret;
+    m_running.selectedBefore = m_view.selected;
 }
 
 // ---- Which command an observation belongs to.
@@ -169,7 +171,15 @@ void SimulationChecker::startWith(Observation observation, const std::string& wh
         m_returnPending = false;
         const bool owed = std::exchange(m_followOwed, false);
         if (observation == Observation::ReadOpen) {
+            if (!owed) {
+                fail("invariant 5: the person came back during a command that read the state "
+                     "after its last dialog, and the state was read again (" +
+                     what + ")");
+                return;
+            }
             m_running.activity = Activity::Follow;
+            m_running.caret = m_view.caret;
+            m_running.selectedBefore = m_view.selected;
             return;
         }
         if (owed) {
@@ -228,6 +238,14 @@ void SimulationChecker::finishRunning()
         // Only a read lets the boxes not edited follow what the emulator saved meanwhile.
         if (m_loadedPath && !m_windowClosed && !m_running.open)
             fail("invariant 5: the person came back, and the state was not read");
+        // What the person types next replaces a value they did not type, as after Tab; and a
+        // box whose value stayed keeps its selection as it was.
+        if (m_running.caretTookValue && m_view.selected != m_running.caret)
+            fail("invariant 5: the box of " + nameOf(*m_running.caret) +
+                 " has the caret and took a new value on a return, and its text is not selected");
+        else if (!m_running.caretTookValue && m_view.selected != m_running.selectedBefore)
+            fail("invariant 5: a return that gave the caret's box no new value changed which "
+                 "box's text is selected");
         break;
     case Activity::None:
     case Activity::About:
@@ -367,14 +385,19 @@ void SimulationChecker::inOpen(Open& open, const Record& record)
                  std::to_string(record.offset) + ", not of the span");
             return;
         }
+        open.spanBefore = open.span;
         open.span = record.data;
-        // The save's read: the boxes not edited show it.
-        if (open.access == Access::ReadWrite) {
-            open.readCounted = true;
-            followRead(*open.span);
-        }
+        open.lastRead = record.number;
+        ++open.reads;
+        if (open.access == Access::Read && open.reads > 1)
+            fail("invariant 5: one open for reading read the state " + std::to_string(open.reads) +
+                 " times");
         return;
     case Call::Write:
+        if (!open.planned)
+            planFrom(open);
+        if (failed())
+            return;
         checkWrite(open, record);
         open.writes.push_back(record);
         if (record.sizeAfter > record.fileBefore.size())
@@ -473,8 +496,12 @@ void SimulationChecker::openEnded(Open& open)
         return;
     }
     case Activity::Follow:
-        if (open.span && open.closedOk)
+        if (open.span && open.closedOk) {
+            const auto caret = m_running.caret;
+            const std::string before = caret ? m_fields[*caret].text : std::string();
             followRead(*open.span);
+            m_running.caretTookValue = caret && m_fields[*caret].text != before;
+        }
         return;
     case Activity::Save:
         break;
@@ -498,6 +525,12 @@ void SimulationChecker::openEnded(Open& open)
         }
         return;
     }
+    // The save planned where its open wrote, or asks (the question plans), or where its last two
+    // reads agreed; otherwise it wrote nothing, and it must say why.
+    if (!open.planned && open.writes.empty() && open.reads >= 2 && open.span == open.spanBefore)
+        planFrom(open);
+    if (!open.planned)
+        save.unplanned = true;
     // Every field the save wrote or tried to write: a held write leaves the field to follow the
     // state, with 48 counting as unchanged until the next read; the person's value stays theirs
     // until a save confirms it. A save that turns out Done replaces all of this.
@@ -519,6 +552,51 @@ void SimulationChecker::openEnded(Open& open)
         }
     }
     save.wroteInLastOpen = !open.writes.empty() && open.allOk && open.flushed && open.closedOk;
+}
+
+void SimulationChecker::planFrom(Open& open)
+{
+    open.planned = true;
+    if (!open.span || open.lastRead < 0)
+        return;
+    if (!oneMoment(m_disk.calls()[static_cast<std::size_t>(open.lastRead)])) {
+        fail("invariant 3: the save planned from a read that the state never held at one "
+             "moment: another program's bytes landed while it read, and it holds a later one "
+             "without an earlier one");
+        return;
+    }
+    open.readCounted = true;
+    followRead(*open.span);
+}
+
+bool SimulationChecker::oneMoment(const Record& read) const
+{
+    // The span as it stood when the read began (beyond the file's end, as a later lengthening
+    // would leave it), then as each byte landed on that file while it ran.
+    Bytes span = read.readBefore;
+    std::size_t differing = 0;
+    for (std::size_t k = 0; k < spanLength; ++k)
+        differing += span[k] != read.data[k] ? 1 : 0;
+    const auto set = [&](std::size_t k, std::uint8_t byte) {
+        differing -= span[k] != read.data[k] ? 1 : 0;
+        span[k] = byte;
+        differing += span[k] != read.data[k] ? 1 : 0;
+    };
+    const auto& landings = m_disk.landings();
+    for (std::size_t i = read.landingsBefore; differing > 0 && i < read.landingsAfter; ++i) {
+        const SimulatedDisk::Landing& landing = landings[i];
+        if (landing.file != read.identity.file)
+            continue;
+        if (landing.resize) {
+            for (std::size_t k = 0; k < spanLength; ++k) {
+                if (spanStart + k >= landing.offset)
+                    set(k, 0);
+            }
+        } else if (landing.offset >= spanStart && landing.offset < spanStart + spanLength) {
+            set(landing.offset - spanStart, landing.byte);
+        }
+    }
+    return differing == 0;
 }
 
 void SimulationChecker::followRead(const Bytes& span)
@@ -543,6 +621,10 @@ void SimulationChecker::finishSave()
     m_lastSaveDone = done;
     if (!done)
         return;
+    if (save.unplanned) {
+        fail("invariant 1: a Save whose open for writing ended before it planned said nothing");
+        return;
+    }
     const Open* writing = nullptr;
     const Open* readBack = nullptr;
     for (const Open& open : save.opens) {
@@ -688,6 +770,8 @@ void SimulationChecker::questionShown(const zorvak::Question& question)
         m_running.save.opens.empty() || m_running.save.resumed) {
         fail("a question outside a save that stopped to ask");
     } else {
+        if (!m_running.save.opens.back().planned)
+            planFrom(m_running.save.opens.back());
         checkQuestion(question);
         m_running.save.asking = true;
         m_lastQuestion = question.conflicts;
@@ -800,7 +884,7 @@ bool SimulationChecker::settleStarting()
 {
     if (failed() || m_windowClosed || !m_loadedPath)
         return false;
-    const std::optional<Bytes> state = m_disk.contents(*m_loadedPath);
+    const Bytes* state = m_disk.peek(*m_loadedPath);
     if (!state || state->size() < leastStateSize)
         return false;
     m_settleEdited.clear();
@@ -823,7 +907,7 @@ void SimulationChecker::settled()
         fail("invariant 8: the last Save, with nothing in its way, is not Done");
         return;
     }
-    const Bytes state = *m_disk.contents(*m_loadedPath);
+    const Bytes& state = *m_disk.peek(*m_loadedPath);
     for (const std::size_t i : m_settleEdited) {
         if (state[fields[i].offset] != *m_settleBytes[i]) {
             fail("invariant 8: the person's " + std::to_string(*m_settleBytes[i]) + " in " +

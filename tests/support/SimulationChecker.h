@@ -27,8 +27,9 @@
 //   write there. A held write adds 48 until the next read. (Once a Save that was not Done wrote
 //   or tried to write the person's value, the bytes its base holds are the two that Save left
 //   possible: what it read there, and what it wrote.)
-// - The save's read: the read of the span in the same open that asks the question or makes the
-//   writes. After a Yes, that is the second open's read.
+// - The save's read (V): the last read of the span in the same open that asks the question or
+//   makes the writes, before either. After a Yes, that is the second open's. A save plans only
+//   once two reads in a row agree; where none do, it writes nothing, and says so.
 // - Done: a Save that ends with no message and was not ended by a No. A Save before any Load is
 //   neither.
 //
@@ -37,8 +38,9 @@
 // 2. Nothing typed vanishes.
 // 3. No silent write over the emulator.
 // 4. Asked only about a real conflict.
-// 5. The boxes follow reads. A return reads the state: at once, or when the command under way
-//    ends, unless that command read it after its last dialog.
+// 5. The boxes follow reads. A return reads the state once: at once, or when the command under
+//    way ends, and not at all where that command read it after its last dialog. The caret's box,
+//    where a return gives it a new value, has its text selected.
 // 6. The rules hold.
 // 7. Nothing left open.
 // 8. It settles.
@@ -97,7 +99,11 @@ private:
         bool opened = false;
         bool closed = false;
         bool allOk = true;
-        std::optional<Bytes> span; // its read of the span
+        std::optional<Bytes> span;       // its last read of the span
+        std::optional<Bytes> spanBefore; // the read before that one, in the same open
+        int lastRead = -1;               // the number of the call that made `span`
+        int reads = 0;
+        bool planned = false; // a save's open: it planned from `span`
         zorvak::FileIdentity identity;
         std::uint64_t size = 0;
         std::vector<Record> writes;
@@ -120,6 +126,7 @@ private:
         bool warned = false;
         bool endedByNo = false;
         bool refused = false;
+        bool unplanned = false; // an open for writing ended before the save planned
     };
 
     struct Running {
@@ -131,6 +138,10 @@ private:
         bool failed = false;
         bool warned = false;
         std::optional<Open> open;
+        // Follow: the box with the caret, and whether its text was selected, when it began.
+        std::optional<std::size_t> caret;
+        std::optional<std::size_t> selectedBefore;
+        bool caretTookValue = false;
         // Save
         SaveRun save;
     };
@@ -149,6 +160,10 @@ private:
     void openStarted(const Record& record);
     void inOpen(Open& open, const Record& record);
     void openEnded(Open& open);
+    // The save planned from its last read: the boxes not edited show it, and it must be one
+    // moment of the state.
+    void planFrom(Open& open);
+    bool oneMoment(const Record& read) const;
     void checkWrite(const Open& open, const Record& record);
     void checkQuestion(const zorvak::Question& question);
     void followRead(const Bytes& span);

@@ -20,6 +20,15 @@ Step Step::after(int call) const
     return step;
 }
 
+Step Step::within(int call, std::uint64_t offset) const
+{
+    Step step = *this;
+    step.time = StepTime::Within;
+    step.at = call;
+    step.offset = offset;
+    return step;
+}
+
 Step Step::inDialog(int dialog) const
 {
     Step step = *this;
@@ -32,6 +41,7 @@ bool Step::byPerson() const
 {
     switch (kind) {
     case StepKind::Type:
+    case StepKind::PlaceCaret:
     case StepKind::TypeSame:
     case StepKind::TypeBack:
     case StepKind::CameBack:
@@ -43,6 +53,7 @@ bool Step::byPerson() const
         return true;
     case StepKind::EmulatorSaves:
     case StepKind::EmulatorBeginsSave:
+    case StepKind::EmulatorSaveGoesOn:
     case StepKind::EmulatorEndsSave:
     case StepKind::EmulatorRewrites:
     case StepKind::EmulatorReplaces:
@@ -140,6 +151,34 @@ const char* nameOf(FileError error)
     return "?";
 }
 
+const char* nameOf(SaveKind kind)
+{
+    switch (kind) {
+    case SaveKind::InPlace:
+        return "SaveKind::InPlace";
+    case SaveKind::Pages:
+        return "SaveKind::Pages";
+    case SaveKind::CutAndWrite:
+        return "SaveKind::CutAndWrite";
+    case SaveKind::Rename:
+        return "SaveKind::Rename";
+    }
+    return "?";
+}
+
+const char* nameOf(Order order)
+{
+    switch (order) {
+    case Order::Ascending:
+        return "Order::Ascending";
+    case Order::Descending:
+        return "Order::Descending";
+    case Order::Scattered:
+        return "Order::Scattered";
+    }
+    return "?";
+}
+
 std::string changesOf(const Step& step)
 {
     std::string text = "{";
@@ -150,10 +189,18 @@ std::string changesOf(const Step& step)
                 std::to_string(step.changes[i].second) + "}";
     }
     text += "}";
-    if (step.spanBytes || step.outsideBytes)
+    // Each argument that is not the default, and those before it.
+    const bool howGiven = step.saveKind != SaveKind::InPlace || step.order != Order::Ascending;
+    if (step.spanBytes || step.outsideBytes || howGiven)
         text += std::string(", ") + (step.spanBytes ? "true" : "false");
-    if (step.outsideBytes)
-        text += ", true";
+    if (step.outsideBytes || howGiven)
+        text += std::string(", ") + (step.outsideBytes ? "true" : "false");
+    if (howGiven)
+        text += std::string(", ") + nameOf(step.saveKind);
+    if (step.order != Order::Ascending)
+        text += std::string(", ") + nameOf(step.order);
+    if (step.order == Order::Scattered)
+        text += ", " + std::to_string(step.seed);
     return text;
 }
 
@@ -162,6 +209,8 @@ std::string callOf(const Step& step)
     switch (step.kind) {
     case StepKind::Type:
         return "type(" + std::to_string(step.field) + ", " + quoted(step.text) + ")";
+    case StepKind::PlaceCaret:
+        return "placeCaret(" + std::to_string(step.field) + ")";
     case StepKind::TypeSame:
         return "typeSame(" + std::to_string(step.field) + ")";
     case StepKind::TypeBack:
@@ -182,6 +231,8 @@ std::string callOf(const Step& step)
         return "emulatorSaves(" + changesOf(step) + ")";
     case StepKind::EmulatorBeginsSave:
         return "emulatorBeginsSave(" + changesOf(step) + ")";
+    case StepKind::EmulatorSaveGoesOn:
+        return "emulatorSaveGoesOn(" + std::to_string(step.count) + ")";
     case StepKind::EmulatorEndsSave:
         return "emulatorEndsSave()";
     case StepKind::EmulatorRewrites:
@@ -217,6 +268,13 @@ Step typeSame(std::size_t field)
 Step typeBack(std::size_t field)
 {
     Step step = make(StepKind::TypeBack);
+    step.field = field;
+    return step;
+}
+
+Step placeCaret(std::size_t field)
+{
+    Step step = make(StepKind::PlaceCaret);
     step.field = field;
     return step;
 }
@@ -260,9 +318,21 @@ Step emulatorSaves(std::vector<std::pair<std::size_t, std::uint8_t>> changes, bo
 }
 
 Step emulatorBeginsSave(std::vector<std::pair<std::size_t, std::uint8_t>> changes, bool spanBytes,
-                        bool outsideBytes)
+                        bool outsideBytes, SaveKind saveKind, Order order, unsigned seed)
 {
-    return withChanges(StepKind::EmulatorBeginsSave, std::move(changes), spanBytes, outsideBytes);
+    Step step =
+        withChanges(StepKind::EmulatorBeginsSave, std::move(changes), spanBytes, outsideBytes);
+    step.saveKind = saveKind;
+    step.order = order;
+    step.seed = order == Order::Scattered ? seed : 0;
+    return step;
+}
+
+Step emulatorSaveGoesOn(int count)
+{
+    Step step = make(StepKind::EmulatorSaveGoesOn);
+    step.count = count;
+    return step;
 }
 
 Step emulatorEndsSave()
@@ -306,6 +376,9 @@ std::string describe(const Step& step)
         break;
     case StepTime::AfterCall:
         text += ".after(" + std::to_string(step.at) + ")";
+        break;
+    case StepTime::Within:
+        text += ".within(" + std::to_string(step.at) + ", " + std::to_string(step.offset) + ")";
         break;
     case StepTime::InDialog:
         text += ".inDialog(" + std::to_string(step.at) + ")";
