@@ -71,8 +71,8 @@ constexpr std::string_view setHelp =
     "\n"
     "Options:\n"
     "  --dry-run    print each value as the state holds it and what would be written,\n"
-    "               and write nothing; the state is opened as set opens it, and\n"
-    "               refused where set would refuse it\n"
+    "               and write nothing; the state is opened and read as set opens\n"
+    "               and reads it, and refused where set would refuse it\n"
     "  -h, --help   print this help and end\n"
     "  --           end the options: every argument after it is FILE or NAME=VALUE\n"
     "\n";
