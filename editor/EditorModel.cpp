@@ -209,15 +209,17 @@ void EditorModel::SaveState(const std::string& fileName)
     std::vector<Conflict> answeredYes;
     for (;;) {
         // Checked when the save starts, and again after each question: a box may have changed
-        // while it was open.
-        if (!boxesHoldBytes())
+        // while it was open. Nothing changes a box from here to the plan, which the save makes
+        // on this thread.
+        const std::array<FieldEdit, fieldCount> boxes = edits();
+        if (!boxesHoldBytes(boxes))
             return;
         MergePlan plan;
         SaveOutcome outcome;
         {
             const BusyPointer busy(m_view);
             outcome = saveState(m_file, fileName, [&](const StateSnapshot& before) {
-                plan = planMerge(m_bases.bases(), edits(), before.bytes, answeredYes);
+                plan = planMerge(m_bases.bases(), boxes, before.bytes, answeredYes);
                 return plan.writable() ? std::optional<FieldWrites>(plan.writes) : std::nullopt;
             });
             // The boxes not edited show what the state held when the save read it, whatever
@@ -242,10 +244,10 @@ void EditorModel::SaveState(const std::string& fileName)
     }
 }
 
-bool EditorModel::boxesHoldBytes()
+bool EditorModel::boxesHoldBytes(const std::array<FieldEdit, fieldCount>& boxes)
 {
     for (std::size_t i = 0; i < fieldCount; ++i) {
-        if (!textToByte(m_texts[i])) {
+        if (!boxes[i].byte) {
             warn(valueRefusalText(i, m_texts[i]));
             // The box the message is about takes the caret, ready for the mend to be typed.
             m_view.selectText(i, true);

@@ -64,9 +64,9 @@ private:
     void LoadState(const std::string& fileName);
     // Writes the edited boxes into the state, asking first about conflicts.
     void SaveState(const std::string& fileName);
-    // Whether every box holds a byte; where one does not, the person is told which, and its box
-    // takes the caret.
-    bool boxesHoldBytes();
+    // Whether every box holds a byte, as `boxes` read them; where one does not, the person is
+    // told which, and its box takes the caret.
+    bool boxesHoldBytes(const std::array<FieldEdit, fieldCount>& boxes);
     // Gives the boxes not edited what the state last loaded holds now; silent.
     void FollowState();
     // Runs a command; a return to the editor while it ran is followed once it has ended, unless

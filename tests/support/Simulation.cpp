@@ -88,8 +88,7 @@ std::optional<std::string> Simulation::run(const std::vector<Step>& steps, bool 
                                steps.begin() + static_cast<std::ptrdiff_t>(next));
             m_fired.assign(m_scheduled.size(), false);
             m_firstCall = m_disk.callCount();
-            m_stepIndex = static_cast<int>(i);
-            m_disk.step = m_stepIndex;
+            m_disk.step = static_cast<int>(i);
             for (const Step& scheduled : m_scheduled) {
                 if (scheduled.time == StepTime::Within)
                     m_disk.stopWithin(m_firstCall + scheduled.at, scheduled.offset);

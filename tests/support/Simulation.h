@@ -79,7 +79,6 @@ private:
     std::vector<bool> m_answeredYes; // for each dialog open, innermost last
     std::vector<LoadChoice> m_loadChoices;
     bool m_settling = false;
-    int m_stepIndex = 0;
     std::optional<SimulatedDisk::Bytes> m_renameUnderWay; // a save by renaming, not yet renamed
     std::vector<StepCalls> m_stepCalls;
 };
