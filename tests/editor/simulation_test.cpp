@@ -87,17 +87,23 @@ std::vector<Step> dialogEvents()
     return events;
 }
 
-// Where a read of the span may be torn. A real copy tears between any two of its pieces; here
-// that is any two bytes. Two places are alike where no byte between them is one that any event
-// here can move (a field, or a byte of the span the emulator moves besides): one place stands
-// for each such stretch, the page boundary for the stretch it lies in.
-std::vector<std::uint64_t> chunkPoints()
+// Where inside a read of the span `event` may land. A real copy tears between any two bytes, and
+// here too; but a stop inside a read only decides which of the event's own bytes the read copies
+// before the event and which after, so every stop between the same two of them gives the same
+// read and the same run, and a stop before the first or after the last gives the read before or
+// after the event, which the call positions try. One point stands for each stretch between two
+// bytes of the span that the event moves (the page boundary for the stretch it lies in); an
+// event that moves one byte of the span, or none, has none.
+std::vector<std::uint64_t> chunkPointsOf(const Step& event)
 {
-    std::vector<std::uint64_t> moved{3620, 5000, 6900};
-    for (const zorvak::Field& field : zorvak::fields)
-        moved.push_back(field.offset);
-    std::sort(moved.begin(), moved.end());
+    constexpr std::uint64_t spanStart = 3612;
+    constexpr std::uint64_t spanEnd = 3612 + 3386;
     constexpr std::uint64_t page = 4096;
+    std::vector<std::uint64_t> moved;
+    for (const std::uint64_t offset : Simulation::offsetsMovedBy(event)) {
+        if (offset >= spanStart && offset < spanEnd)
+            moved.push_back(offset);
+    }
     std::vector<std::uint64_t> points;
     for (std::size_t i = 0; i + 1 < moved.size(); ++i) {
         const bool pageBetween = moved[i] < page && moved[i + 1] >= page;
@@ -176,7 +182,7 @@ void explore(const std::vector<Step>& events, bool atCalls, bool inReads, bool i
                                 plain.disk().calls()[static_cast<std::size_t>(step.first + call)];
                             if (!inReads || record.call != SimulatedDisk::Call::Read || !record.ok)
                                 continue;
-                            for (const std::uint64_t point : chunkPoints()) {
+                            for (const std::uint64_t point : chunkPointsOf(event)) {
                                 placed.emplace_back(event.within(call, point),
                                                     kindOf(base.steps[nowAt[n]], record));
                             }
@@ -211,8 +217,7 @@ void explore(const std::vector<Step>& events, bool atCalls, bool inReads, bool i
                 points += std::string(points.empty() ? "" : ", ") + readKindNames[k] + " " +
                           std::to_string(tally.atChunkPoints[k]);
         }
-        MESSAGE("runs with the event inside a read, at one of " << chunkPoints().size()
-                                                                << " chunk points: " << points);
+        MESSAGE("runs with the event inside a read, at a chunk point: " << points);
     }
 }
 

@@ -8,6 +8,9 @@
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 namespace {
 
@@ -76,13 +79,21 @@ SavingProcess::SavingProcess(std::string path, std::size_t size, Content content
     m_shared = new (shared) Shared;
     if (::pipe(m_commands) != 0 || ::pipe(m_replies) != 0)
         throw std::runtime_error("cannot make the saving process's pipes");
+    const pid_t parent = ::getpid();
     m_child = ::fork();
     if (m_child < 0)
         throw std::runtime_error("cannot start the saving process");
     if (m_child == 0) {
+        // It ends with the test, however the test ends: a writer left saving would slow every
+        // run after it.
+#ifdef __linux__
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+        if (::getppid() != parent)
+            ::_exit(0);
         ::close(m_commands[1]);
         ::close(m_replies[0]);
-        run();
+        run(parent);
         ::_exit(0);
     }
     ::close(m_commands[0]);
@@ -103,7 +114,7 @@ SavingProcess::~SavingProcess()
     ::munmap(m_shared, sizeof(Shared));
 }
 
-void SavingProcess::run()
+void SavingProcess::run(int parent)
 {
     int fd = -1;
     std::vector<std::uint8_t> state(m_size);
@@ -135,7 +146,8 @@ void SavingProcess::run()
         if (command.what == 'o') {
             save(command.generation, command.writes);
         } else {
-            for (std::uint32_t generation = command.generation; !m_shared->stop; ++generation) {
+            for (std::uint32_t generation = command.generation;
+                 !m_shared->stop && ::getppid() == parent; ++generation) {
                 save(generation, command.writes);
                 // A pause of its own length after each save, up to the most asked for.
                 const unsigned pause =

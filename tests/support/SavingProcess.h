@@ -47,7 +47,8 @@ public:
 
 private:
     struct Shared;
-    void run();
+    // The child's loop: it ends when told to, or when `parent` is gone.
+    void run(int parent);
     void command(char what, std::uint32_t generation, Writes writes, unsigned pauseMicros);
 
     std::string m_path;

@@ -277,22 +277,35 @@ void Simulation::choose(Command command, bool inDialog)
     m_model.commandChosen(command);
 }
 
+std::vector<std::uint64_t> Simulation::offsetsMovedBy(const Step& step)
+{
+    if (step.kind != StepKind::EmulatorSaves && step.kind != StepKind::EmulatorBeginsSave)
+        return {};
+    std::vector<std::uint64_t> offsets;
+    for (const auto& change : step.changes)
+        offsets.push_back(fields[change.first].offset);
+    if (step.spanBytes)
+        offsets.insert(offsets.end(), std::begin(spanOnlyOffsets), std::end(spanOnlyOffsets));
+    if (step.outsideBytes)
+        offsets.insert(offsets.end(), std::begin(outsideOffsets), std::end(outsideOffsets));
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    return offsets;
+}
+
 std::vector<std::pair<std::uint64_t, std::uint8_t>> Simulation::bytesOf(const Step& step) const
 {
     const SimulatedDisk::Bytes* now = m_disk.peek(statePath);
-    const auto moved = [&](std::uint64_t offset) {
-        return static_cast<std::uint8_t>(now && offset < now->size() ? (*now)[offset] + 1 : 1);
-    };
     std::vector<std::pair<std::uint64_t, std::uint8_t>> bytes;
     for (const auto& [field, byte] : step.changes)
         bytes.emplace_back(fields[field].offset, byte);
-    if (step.spanBytes) {
-        for (const std::uint64_t offset : spanOnlyOffsets)
-            bytes.emplace_back(offset, moved(offset));
-    }
-    if (step.outsideBytes) {
-        for (const std::uint64_t offset : outsideOffsets)
-            bytes.emplace_back(offset, moved(offset));
+    // The other bytes it moves each take one more than they hold.
+    for (const std::uint64_t offset : offsetsMovedBy(step)) {
+        const bool field = std::any_of(fields.begin(), fields.end(),
+                                       [&](const zorvak::Field& f) { return f.offset == offset; });
+        if (!field)
+            bytes.emplace_back(offset, static_cast<std::uint8_t>(
+                                           now && offset < now->size() ? (*now)[offset] + 1 : 1));
     }
     std::sort(bytes.begin(), bytes.end());
     return bytes;

@@ -44,6 +44,11 @@ public:
     const SimulatedDisk& disk() const { return m_disk; }
     int windowHits() const { return m_checker.windowHits(); }
 
+    // Where an emulator step moves bytes of the state, in ascending order: its fields, and the
+    // other bytes of the span and outside it that it moves; nothing for a step that moves none
+    // in place.
+    static std::vector<std::uint64_t> offsetsMovedBy(const Step& step);
+
     static constexpr const char* statePath = "/zorvak/Zorvak.zst";
     static constexpr const char* otherPath = "/zorvak/Zorvak.zs1";
     static constexpr const char* shortPath = "/zorvak/Short.zs2";
