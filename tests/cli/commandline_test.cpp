@@ -2,7 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "statefile/StateFile.h"
-#include "support/FailingByteFile.h"
+#include "support/SeamFile.h"
 #include "support/StateFixture.h"
 
 #include <doctest/doctest.h>
@@ -24,7 +24,7 @@
 #endif
 
 using zorvak::ExitCode;
-using Step = FailingByteFile::Step;
+using Call = SeamFile::Call;
 namespace fs = std::filesystem;
 
 namespace {
@@ -55,7 +55,7 @@ struct CommandLineFixture {
     const fs::path second = folder / "zorvak.zs1";
     const fs::path tooShort = folder / "short.zs2";
     const std::string original = makeState(sampleFieldBytes());
-    FailingByteFile file;
+    SeamFile file;
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -234,7 +234,7 @@ TEST_CASE_FIXTURE(CommandLineFixture, "set writes the named values, and no other
     CHECK(readWholeFile(first) == expected);
     CHECK(out.str().empty());
     CHECK(err.str().empty());
-    CHECK(file.count("open") == 2); // the save's own, and its read-back
+    CHECK(file.count(Call::Open) == 2); // the save's own, and its read-back
 }
 
 TEST_CASE_FIXTURE(CommandLineFixture, "a meter value is held within 0 to 48, and so said")
@@ -310,7 +310,7 @@ TEST_CASE("every mistake says what it is, ends with 2, and opens nothing")
 
         CHECK(f.err.str() == c.says);
         CHECK(f.out.str().empty());
-        CHECK(f.file.calls.empty()); // refused before any file is opened
+        CHECK(f.file.names().empty()); // refused before any file is opened
         CHECK(readWholeFile(f.first) == f.original);
     }
 }
@@ -382,8 +382,8 @@ TEST_CASE("a state refused says why on standard error, ends with 1, and changes 
             arguments.push_back(placeholder ? file : argument);
         }
         std::uint8_t saves = 0;
-        f.file.beforeEveryStep = [&](Step step, int) {
-            if (step != Step::Read || file != f.name(f.first))
+        f.file.before = [&](const SeamFile::CallRecord& call) {
+            if (call.call != Call::Read || file != f.name(f.first))
                 return;
             zorvak::StateFile other;
             ++saves;
@@ -395,7 +395,7 @@ TEST_CASE("a state refused says why on standard error, ends with 1, and changes 
 
         CHECK(f.err.str() == "zorvak-state: Cannot write file '" + file + "':\n" + c.says);
         CHECK(f.out.str().empty());
-        CHECK(f.file.count("write") == 0);
+        CHECK(f.file.count(Call::Write) == 0);
         CHECK(fieldBytesOf(readWholeFile(f.first)) == sampleFieldBytes());
         CHECK(readWholeFile(f.tooShort) == makeState(sampleFieldBytes(), 100));
         CHECK(!fs::exists(f.folder / "missing.zs3"));
@@ -425,7 +425,7 @@ TEST_CASE("the right that is missing is named, and a dry run foresees it")
         for (const bool dryRun : {false, true}) {
             CAPTURE(dryRun);
             CommandLineFixture f;
-            f.file.failAt(Step::Open, 0, c.error);
+            f.file.failAt(Call::Open, 0, c.error);
             std::vector<std::string> arguments{"set", f.name(f.first), "lives=3"};
             if (dryRun)
                 arguments.insert(arguments.begin() + 1, "--dry-run");
@@ -442,7 +442,7 @@ TEST_CASE("the right that is missing is named, and a dry run foresees it")
 
 TEST_CASE_FIXTURE(CommandLineFixture, "a write the read-back does not confirm ends with 3")
 {
-    file.runBefore(Step::Open, 1, [&] {
+    file.runBefore(Call::Open, 1, [&] {
         std::string changed = readWholeFile(first);
         changed[3648] = 99; // another program writes Lives before the read-back
         writeWholeFile(first, changed);
@@ -458,7 +458,7 @@ TEST_CASE_FIXTURE(CommandLineFixture, "a write the read-back does not confirm en
 TEST_CASE_FIXTURE(CommandLineFixture,
                   "a read-back that fails says first that the values were written")
 {
-    file.failAt(Step::Open, 1, zorvak::FileError::ReadingDenied);
+    file.failAt(Call::Open, 1, zorvak::FileError::ReadingDenied);
 
     CHECK(run({"set", name(first), "lives=7"}) == ExitCode::NotConfirmed);
 
@@ -473,7 +473,7 @@ TEST_CASE("a write that fails ends with 3, even the first: part of it may be in 
     for (const int failing : {0, 1}) { // the run of Remote Ammo #1, or that of Lives
         CAPTURE(failing);
         CommandLineFixture f;
-        f.file.failAt(Step::Write, failing, zorvak::FileError::NoSpace);
+        f.file.failAt(Call::Write, failing, zorvak::FileError::NoSpace);
 
         CHECK(f.run({"set", f.name(f.first), "remote-ammo-1=1", "lives=7"}) ==
               ExitCode::NotConfirmed);
@@ -493,12 +493,12 @@ TEST_CASE_FIXTURE(CommandLineFixture,
     CHECK(out.str() == "remote-ammo-2: 1 -> 12\nlives: 5 -> 7\npower: 30 -> 48\n");
     CHECK(err.str() ==
           "zorvak-state: power: '60' is held at 48, as the editor holds it within 0 to 48.\n");
-    CHECK(file.count("write") == 0);
+    CHECK(file.count(Call::Write) == 0);
     CHECK(readWholeFile(first) == original);
     // Opened as the save opens it and read as the save reads it, but holding it no longer than
     // that, and keeping no other program from writing meanwhile.
-    CHECK(file.calls == std::vector<std::string>{"open", "size", "read", "read", "close"});
-    CHECK(file.accesses ==
+    CHECK(file.names() == std::vector<std::string>{"open", "size", "read", "read", "close"});
+    CHECK(file.accesses() ==
           std::vector<zorvak::ByteFile::Access>{zorvak::ByteFile::Access::ReadWriteShared});
 }
 
@@ -515,7 +515,7 @@ TEST_CASE("the help fits 80 columns and speaks the program's own words")
         CommandLineFixture f;
         CHECK(f.run(arguments) == ExitCode::Done);
         CHECK(f.err.str().empty());
-        CHECK(f.file.calls.empty());
+        CHECK(f.file.names().empty());
         const std::vector<std::string> lines = linesOf(f.out.str());
         REQUIRE(!lines.empty());
         for (const std::string& line : lines) {

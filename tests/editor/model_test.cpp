@@ -8,8 +8,9 @@
 #include "presentation/MeterRule.h"
 #include "presentation/OutcomeWords.h"
 #include "statefile/TextRules.h"
-#include "support/FakeView.h"
 #include "support/OpenDialogDouble.h"
+#include "support/RecordingView.h"
+#include "support/SeamFile.h"
 #include "support/SimulatedDisk.h"
 #include "support/StateFixture.h"
 
@@ -22,7 +23,7 @@
 #include <vector>
 
 using namespace zorvak;
-using Call = SimulatedDisk::Call;
+using Call = SeamFile::Call;
 
 namespace {
 
@@ -57,7 +58,7 @@ struct ModelFixture : OpenDialogDouble {
     }
     void save() { model.commandChosen(Command::Save); }
     void type(std::size_t field, const std::string& text) { view.type(field, text); }
-    std::string shown(std::size_t field) const { return view.shown[field]; }
+    std::string shown(std::size_t field) const { return view.texts[field]; }
     FieldBytes onDisk(const std::string& path) const
     {
         const SimulatedDisk::Bytes bytes = *disk.contents(path);
@@ -75,26 +76,23 @@ struct ModelFixture : OpenDialogDouble {
     // The `nth` call of this kind from now on fails, with `error`.
     void failAt(Call call, int nth, FileError error = FileError::DiskError)
     {
-        disk.before = [this, call, nth, error, seen = 0](int, Call made) mutable {
-            if (made == call && seen++ == nth)
-                disk.failThisCall(error);
+        file.before = [this, call, nth, error, seen = 0](const SeamFile::CallRecord& made) mutable {
+            if (made.call == call && seen++ == nth)
+                file.failThisCall(error);
         };
     }
-    int calls(Call call) const
-    {
-        return static_cast<int>(std::count_if(disk.calls().begin(), disk.calls().end(),
-                                              [&](const auto& c) { return c.call == call; }));
-    }
+    int calls(Call call) const { return file.count(call); }
 
     SimulatedDisk disk{SimulatedDisk::Rule::Posix};
-    FakeView view;
+    SeamFile file{disk};
+    RecordingView view;
     std::vector<Message> messages;
     std::vector<Question> asked;
     std::vector<bool> yesAnswers;
     std::function<void()> whileOpenDialog;
     std::function<void()> whileAsked;
     EditorModel model{view,
-                      disk,
+                      file,
                       {[this](const FileQuestion& question) {
                            if (whileOpenDialog)
                                whileOpenDialog();
@@ -142,7 +140,8 @@ TEST_CASE_FIXTURE(ModelFixture, "Load asks for a state file, shows it and rememb
     CHECK(questions[0].filterName == "Zsnes States (*.zs*)");
     CHECK(questions[0].pattern == "*.zs*");
     CHECK(messages.empty());
-    CHECK(view.texts() == textsOf(sampleFieldBytes()));
+    CHECK(std::vector<std::string>(view.texts.begin(), view.texts.end()) ==
+          textsOf(sampleFieldBytes()));
     CHECK(model.stateFileName() == firstPath);
     CHECK(view.busyDepth == 0);
     // Only read: one open for reading, and no write.
@@ -198,7 +197,7 @@ TEST_CASE_FIXTURE(ModelFixture, "Save before any load does nothing and says noth
     type(0, "9");
     save();
     CHECK(messages.empty());
-    CHECK(disk.calls().empty());
+    CHECK(file.calls().empty());
 }
 
 TEST_CASE_FIXTURE(ModelFixture, "a failed load says why, changes no box, and Save keeps its file")
@@ -288,15 +287,15 @@ TEST_CASE_FIXTURE(LoadedFixture, "a load followed by a save writes nothing")
 
 TEST_CASE_FIXTURE(LoadedFixture, "a value that is no byte is refused before any file is opened")
 {
-    const int callsBefore = disk.callCount();
+    const int callsBefore = file.callCount();
     type(14, "300");
 
     save();
 
     REQUIRE(messages.size() == 1);
     CHECK(messages[0].text == valueRefusalText(14, "300"));
-    CHECK(view.focused[14] == 1); // its box takes the caret, ready for the mend
-    CHECK(disk.callCount() == callsBefore);
+    CHECK(view.caretsGiven[14] == 1); // its box takes the caret, ready for the mend
+    CHECK(file.callCount() == callsBefore);
     CHECK(shown(14) == "300");
 }
 
@@ -321,7 +320,7 @@ TEST_CASE_FIXTURE(LoadedFixture, "a conflict is asked with its values, closed, a
     type(0, "9");
     emulatorSaves(firstPath, {{16, 2}, {15, 1}});
     bool openWhileAsked = true;
-    whileAsked = [&] { openWhileAsked = disk.isOpen(); };
+    whileAsked = [&] { openWhileAsked = file.isOpen(); };
 
     save(); // No, the default
 
@@ -359,19 +358,19 @@ TEST_CASE_FIXTURE(LoadedFixture, "coming back follows the state, and selects the
     type(0, "9");
     emulatorSaves(firstPath, {{0, 50}, {1, 60}});
     view.caret = 1;
-    const int callsBefore = disk.callCount();
+    const int callsBefore = file.callCount();
 
     model.cameBack();
 
     CHECK(shown(0) == "9");
     CHECK(shown(1) == "60");
-    CHECK(view.selected[1] == 1); // typing replaces what it did not type
+    CHECK(view.selections[1] == 1); // typing replaces what it did not type
     CHECK(asked.empty());
     CHECK(messages.empty());
     // One read of the state, and nothing written.
     std::vector<Call> made;
-    for (int i = callsBefore; i < disk.callCount(); ++i)
-        made.push_back(disk.calls()[static_cast<std::size_t>(i)].call);
+    for (int i = callsBefore; i < file.callCount(); ++i)
+        made.push_back(file.calls()[static_cast<std::size_t>(i)].call);
     CHECK(made == std::vector<Call>{Call::Open, Call::Size, Call::Read, Call::Close});
 }
 
@@ -384,17 +383,17 @@ TEST_CASE_FIXTURE(LoadedFixture, "a return that cannot read the state changes no
 
     CHECK(view.events.empty());
     CHECK(messages.empty());
-    CHECK(!disk.isOpen());
+    CHECK(!file.isOpen());
 }
 
 TEST_CASE_FIXTURE(LoadedFixture, "a return while a dialog is open waits until the command ends")
 {
     int callsInDialog = -1;
     whileOpenDialog = [&] {
-        const int before = disk.callCount();
+        const int before = file.callCount();
         model.cameBack();
         emulatorSaves(firstPath, {{4, 44}});
-        callsInDialog = disk.callCount() - before;
+        callsInDialog = file.callCount() - before;
     };
 
     model.commandChosen(Command::Load); // cancelled
@@ -440,7 +439,7 @@ TEST_CASE_FIXTURE(LoadedFixture, "a save that fails says why, and keeps the pers
     CHECK(view.busyDepth == 0);
 
     // Not confirmed, the person's values are still theirs: the next Save writes them.
-    disk.before = nullptr;
+    file.before = nullptr;
     type(16, "5"); // back to what the load showed: still written
     save();
     CHECK(messages.size() == 1);

@@ -9,10 +9,10 @@
 #include "editor/EditorModel.h"
 #include "statefile/StateAccess.h"
 #include "statefile/StateFile.h"
-#include "support/FailingByteFile.h"
+#include "support/RecordingView.h"
 #include "support/SavingProcess.h"
+#include "support/SeamFile.h"
 #include "support/SimulatedDisk.h"
-#include "support/SimulatedView.h"
 #include "support/StateFixture.h"
 
 #include <doctest/doctest.h>
@@ -140,20 +140,19 @@ bool simulatedDiskProduces(const std::vector<std::uint8_t>& view, Writes writes)
                 possible = false;
         }
     };
-    REQUIRE(disk.open(path, ByteFile::Access::Read));
-    const int readCall = disk.callCount();
+    SeamFile file(disk);
+    REQUIRE(file.open(path, ByteFile::Access::Read));
+    const int readCall = file.callCount();
     std::map<std::uint64_t, std::size_t> stretchAt;
     for (std::size_t s = 1; s < stretches.size(); ++s) {
-        disk.stopWithin(readCall, stretches[s].first);
+        file.stopWithin(readCall, stretches[s].first);
         stretchAt[stretches[s].first] = s;
     }
-    disk.within = [&](int, SimulatedDisk::Call, std::uint64_t offset) {
-        prepare(stretchAt.at(offset));
-    };
+    file.within = [&](int, SeamFile::Call, std::uint64_t offset) { prepare(stretchAt.at(offset)); };
     prepare(0);
     std::vector<std::uint8_t> read(spanLength);
-    REQUIRE(disk.read(spanStart, read));
-    disk.close();
+    REQUIRE(file.read(spanStart, read));
+    file.close();
     return possible && read == view;
 }
 
@@ -287,7 +286,7 @@ struct TornSaveFixture {
     std::string original;
     std::string saved;
     std::optional<SavingProcess> emulator;
-    FailingByteFile file;
+    SeamFile file;
 };
 
 } // namespace
@@ -316,7 +315,7 @@ TEST_CASE_FIXTURE(TornSaveFixture,
 TEST_CASE_FIXTURE(TornSaveFixture,
                   "the editor asks about Lives when the emulator's save tears the save's read")
 {
-    SimulatedView view;
+    RecordingView view;
     std::vector<Question> asked;
     std::vector<Message> told;
     EditorModel model(view, file,

@@ -117,7 +117,7 @@ enum class ReadKind { Load, Return, SavesRead, ReadBack, Other };
 constexpr const char* readKindNames[] = {"a Load", "a return", "the save's read", "the read-back",
                                          "other"};
 
-ReadKind kindOf(const Step& step, const SimulatedDisk::CallRecord& read)
+ReadKind kindOf(const Step& step, const SeamFile::CallRecord& read)
 {
     if (read.access == zorvak::ByteFile::Access::ReadWrite)
         return ReadKind::SavesRead;
@@ -179,8 +179,8 @@ void explore(const std::vector<Step>& events, bool atCalls, bool inReads, bool i
                             placed.emplace_back(event.before(call), ReadKind::Other);
                             placed.emplace_back(event.after(call), ReadKind::Other);
                             const auto& record =
-                                plain.disk().calls()[static_cast<std::size_t>(step.first + call)];
-                            if (!inReads || record.call != SimulatedDisk::Call::Read || !record.ok)
+                                plain.file().calls()[static_cast<std::size_t>(step.first + call)];
+                            if (!inReads || record.call != SeamFile::Call::Read || !record.ok)
                                 continue;
                             for (const std::uint64_t point : chunkPointsOf(event)) {
                                 placed.emplace_back(event.within(call, point),

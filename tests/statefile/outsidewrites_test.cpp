@@ -3,7 +3,7 @@
 // at that name.
 
 #include "statefile/StateAccess.h"
-#include "support/FailingByteFile.h"
+#include "support/SeamFile.h"
 #include "support/StateFixture.h"
 
 #include <doctest/doctest.h>
@@ -17,7 +17,7 @@
 
 using namespace zorvak;
 using Save = SaveOutcome::Status;
-using Step = FailingByteFile::Step;
+using Call = SeamFile::Call;
 namespace fs = std::filesystem;
 
 namespace {
@@ -66,7 +66,7 @@ struct SavingFixture {
     const std::string name = nameOf(state);
     const std::string original = makeState(sampleFieldBytes());
     FieldWrites writes{};
-    FailingByteFile file;
+    SeamFile file;
 };
 
 } // namespace
@@ -91,7 +91,7 @@ TEST_CASE("another program's write between the save's writes and its read-back i
         SavingFixture f;
         std::error_code error;
         // After the save's own open, before the read-back's.
-        f.file.runBefore(Step::Open, 1, [&] {
+        f.file.runBefore(Call::Open, 1, [&] {
             if (c.act)
                 (f.*c.act)(error);
             else if (c.status == Save::SizeChanged)
@@ -107,7 +107,7 @@ TEST_CASE("another program's write between the save's writes and its read-back i
         CHECK(outcome.changed == c.changed);
         CHECK(outcome.written == std::vector<std::size_t>{8, 16});
         CHECK(outcome.sameFile == (c.status == Save::WrittenOver));
-        CHECK(f.file.count("open") == 2);
+        CHECK(f.file.count(Call::Open) == 2);
     }
 }
 
@@ -115,13 +115,13 @@ TEST_CASE("a state renamed over or cut while the save holds it: Windows refuses,
 {
     const struct {
         const char* name;
-        Step during;
+        Call during;
         Save status;
     } cases[] = {
-        {"renamed over at the flush", Step::Flush, Save::Replaced},
-        {"cut before the first write", Step::Write, Save::SizeChanged},
-        {"cut at the flush", Step::Flush, Save::SizeChanged},
-        {"Lives written at the flush", Step::Flush, Save::WrittenOver},
+        {"renamed over at the flush", Call::Flush, Save::Replaced},
+        {"cut before the first write", Call::Write, Save::SizeChanged},
+        {"cut at the flush", Call::Flush, Save::SizeChanged},
+        {"Lives written at the flush", Call::Flush, Save::WrittenOver},
     };
     for (const auto& c : cases) {
         INFO(std::string(c.name));
@@ -156,7 +156,7 @@ TEST_CASE("a read that meets a state cut short while it reads fails, at the end 
     SavingFixture f;
     std::error_code error;
     // The emulator rewrites the state: cut first, written again later.
-    f.file.runBefore(Step::Read, 0, [&] { f.cutTo(3000, error); });
+    f.file.runBefore(Call::Read, 0, [&] { f.cutTo(3000, error); });
 
     const ReadOutcome outcome = readState(f.file, f.name);
 
@@ -187,7 +187,7 @@ TEST_CASE("another program's save between the save's read and its writes is neve
         INFO(std::string(c.name));
         SavingFixture f;
         std::error_code error;
-        f.file.runBefore(Step::Write, 0, [&] {
+        f.file.runBefore(Call::Write, 0, [&] {
             StateFile other;
             bool written = other.open(f.name, ByteFile::Access::ReadWrite);
             for (const auto& [offset, byte] : c.bytes)

@@ -3,7 +3,7 @@
 
 #include "statefile/StateAccess.h"
 #include "statefile/StateFile.h"
-#include "support/FailingByteFile.h"
+#include "support/SeamFile.h"
 #include "support/StateFixture.h"
 
 #include <doctest/doctest.h>
@@ -16,7 +16,7 @@
 #include <vector>
 
 using namespace zorvak;
-using Step = FailingByteFile::Step;
+using Call = SeamFile::Call;
 using Save = SaveOutcome::Status;
 namespace fs = std::filesystem;
 
@@ -36,7 +36,7 @@ struct StateAccessFixture {
     ScratchFolder folder;
     fs::path path = folder / "zorvak.zs1";
     std::string original = makeState(sampleFieldBytes());
-    FailingByteFile file;
+    SeamFile file;
 };
 
 FieldWrites allOf(const FieldBytes& bytes)
@@ -58,7 +58,7 @@ TEST_CASE_FIXTURE(StateAccessFixture, "a read gives every field, and only reads"
     CHECK(outcome.status == ReadOutcome::Status::Done);
     CHECK(outcome.state.bytes == sampleFieldBytes());
     CHECK(outcome.state.size == original.size());
-    CHECK(file.calls == callsOfRead);
+    CHECK(file.names() == callsOfRead);
     CHECK(!file.isOpen());
     CHECK(readWholeFile(path) == original);
 }
@@ -74,7 +74,7 @@ TEST_CASE("a read of a file too short to hold every field reads none, and says i
 
         CHECK(outcome.status == ReadOutcome::Status::TooShort);
         CHECK(outcome.state.size == size);
-        CHECK(f.file.count("read") == 0);
+        CHECK(f.file.count(Call::Read) == 0);
         CHECK(!f.file.isOpen());
     }
 }
@@ -153,9 +153,9 @@ TEST_CASE_FIXTURE(StateAccessFixture,
         "flush", "close", "open",     "size",  "identity",
         "read",  "close", // what the state now holds
     };
-    CHECK(file.calls == expected);
+    CHECK(file.names() == expected);
     // The remote ammo, the gun ammo, life and power, minutes and seconds, lives.
-    CHECK(file.writes ==
+    CHECK(file.writes() ==
           std::vector<std::string>{"3612+6", "3657+6", "3636+2", "6996+2", "3648+1"});
     CHECK(readWholeFile(path) == makeState(typedFieldBytes()));
 }
@@ -189,7 +189,7 @@ TEST_CASE("a save writes each run of adjacent fields it writes with one write, a
 
         CHECK(f.save(writes).status == Save::Done);
 
-        CHECK(f.file.writes == c.writes);
+        CHECK(f.file.writes() == c.writes);
         CHECK(readWholeFile(f.path) == makeState(expected));
     }
 }
@@ -201,9 +201,9 @@ TEST_CASE_FIXTURE(StateAccessFixture,
 
     CHECK(outcome.status == Save::Done);
     CHECK(outcome.written.empty());
-    CHECK(file.count("write") == 0);
-    CHECK(file.count("flush") == 0);
-    CHECK(file.count("open") == 1);
+    CHECK(file.count(Call::Write) == 0);
+    CHECK(file.count(Call::Flush) == 0);
+    CHECK(file.count(Call::Open) == 1);
     CHECK(readWholeFile(path) == original);
 }
 
@@ -214,7 +214,7 @@ TEST_CASE_FIXTURE(StateAccessFixture,
     SUBCASE("closed") {}
     SUBCASE("the close fails")
     {
-        file.failAt(Step::Close, 0, FileError::DiskError);
+        file.failAt(Call::Close, 0, FileError::DiskError);
     }
     std::optional<FieldBytes> seen;
     const SaveOutcome outcome = saveState(file, name(), [&](const StateSnapshot& before) {
@@ -226,7 +226,7 @@ TEST_CASE_FIXTURE(StateAccessFixture,
     CHECK(outcome.status == Save::Stopped);
     CHECK(seen == sampleFieldBytes());
     CHECK(outcome.beforeRead);
-    CHECK(file.count("write") == 0);
+    CHECK(file.count(Call::Write) == 0);
     CHECK(!file.isOpen());
     CHECK(readWholeFile(path) == original);
 }
@@ -269,7 +269,7 @@ namespace {
 
 struct Failure {
     std::string name;
-    Step step;
+    Call call;
     int nth;
 };
 
@@ -277,20 +277,20 @@ struct Failure {
 // the five runs, flushes before it closes, and reads the state back).
 std::vector<Failure> failuresOf(bool save)
 {
-    std::vector<Failure> failures{{"open", Step::Open, 0}, {"size", Step::Size, 0}};
+    std::vector<Failure> failures{{"open", Call::Open, 0}, {"size", Call::Size, 0}};
     if (save)
-        failures.push_back({"identity", Step::Identity, 0});
-    failures.push_back({"read", Step::Read, 0});
+        failures.push_back({"identity", Call::Identity, 0});
+    failures.push_back({"read", Call::Read, 0});
     if (save)
-        failures.push_back({"the second read", Step::Read, 1});
+        failures.push_back({"the second read", Call::Read, 1});
     if (save) {
         for (int i = 0; i < 5; ++i)
-            failures.push_back({"write " + std::to_string(i + 1), Step::Write, i});
-        failures.push_back({"flush", Step::Flush, 0});
+            failures.push_back({"write " + std::to_string(i + 1), Call::Write, i});
+        failures.push_back({"flush", Call::Flush, 0});
     }
-    failures.push_back({"close", Step::Close, 0});
+    failures.push_back({"close", Call::Close, 0});
     if (save)
-        failures.push_back({"the read-back's open", Step::Open, 1});
+        failures.push_back({"the read-back's open", Call::Open, 1});
     return failures;
 }
 
@@ -301,7 +301,7 @@ TEST_CASE("a read that fails at any step says so, with the file's reason, and cl
     for (const Failure& failure : failuresOf(false)) {
         INFO(failure.name);
         StateAccessFixture f;
-        f.file.failAt(failure.step, failure.nth, FileError::DiskError);
+        f.file.failAt(failure.call, failure.nth, FileError::DiskError);
 
         const ReadOutcome outcome = readState(f.file, f.name());
 
@@ -318,13 +318,13 @@ TEST_CASE("a save that fails at any step says how far it went")
     for (const Failure& failure : failuresOf(true)) {
         INFO(failure.name);
         StateAccessFixture f;
-        f.file.failAt(failure.step, failure.nth, FileError::DiskError);
+        f.file.failAt(failure.call, failure.nth, FileError::DiskError);
 
         const SaveOutcome outcome = f.save(allOf(typed));
 
         CHECK(!f.file.isOpen());
         CHECK(outcome.failure.error == FileError::DiskError);
-        if (failure.step == Step::Write) {
+        if (failure.call == Call::Write) {
             // The runs begin at fields 0, 6, 12, 14 and 16, and end before 6, 12, 14, 16 and 17.
             const std::size_t runStarts[] = {0, 6, 12, 14, 16};
             const std::size_t runEnds[] = {6, 12, 14, 16, 17};
@@ -336,17 +336,17 @@ TEST_CASE("a save that fails at any step says how far it went")
             for (std::size_t i = 0; i < runStarts[run]; ++i)
                 expected[i] = typed[i];
             CHECK(fieldBytesOf(readWholeFile(f.path)) == expected);
-        } else if (failure.step == Step::Flush ||
-                   (failure.step == Step::Close && f.file.count("write") > 0)) {
+        } else if (failure.call == Call::Flush ||
+                   (failure.call == Call::Close && f.file.count(Call::Write) > 0)) {
             CHECK(outcome.status == Save::FlushFailed);
             CHECK(outcome.written.size() == fieldCount);
-        } else if (failure.step == Step::Open && failure.nth == 1) {
+        } else if (failure.call == Call::Open && failure.nth == 1) {
             CHECK(outcome.status == Save::ReadBackFailed);
             CHECK(!outcome.sameFile);
             CHECK(readWholeFile(f.path) == makeState(typed));
         } else {
             CHECK(outcome.status == Save::NothingWritten);
-            CHECK(f.file.count("write") == 0);
+            CHECK(f.file.count(Call::Write) == 0);
             CHECK(readWholeFile(f.path) == f.original);
         }
     }
@@ -408,9 +408,9 @@ TEST_CASE("a save plans from the last of two reads in a row that agree, within i
         const int reads = c.reads;
         const int livesPlanned = c.livesPlanned;
 #endif
-        f.file.beforeEveryStep = [&](Step step, int nth) {
-            if (step == Step::Read && f.file.count("open") == 1 &&
-                std::find(c.savesBeforeRead.begin(), c.savesBeforeRead.end(), nth) !=
+        f.file.before = [&](const SeamFile::CallRecord& call) {
+            if (call.call == Call::Read && f.file.count(Call::Open) == 1 &&
+                std::find(c.savesBeforeRead.begin(), c.savesBeforeRead.end(), call.nth) !=
                     c.savesBeforeRead.end())
                 other.save();
         };
@@ -424,7 +424,7 @@ TEST_CASE("a save plans from the last of two reads in a row that agree, within i
 
         CHECK(outcome.status == Save::Done);
         CHECK(planned == livesPlanned);
-        CHECK(f.file.count("read") == reads + 1); // and the read-back
+        CHECK(f.file.count(Call::Read) == reads + 1); // and the read-back
         CHECK(fieldBytesOf(readWholeFile(f.path))[0] == 9);
         CHECK(other.saves + other.refused == std::count_if(c.savesBeforeRead.begin(),
                                                            c.savesBeforeRead.end(),
@@ -436,8 +436,8 @@ TEST_CASE_FIXTURE(StateAccessFixture,
                   "a state that changes between every two reads is neither planned nor written")
 {
     MovingState other(path);
-    file.beforeEveryStep = [&](Step step, int) {
-        if (step == Step::Read && file.count("open") == 1)
+    file.before = [&](const SeamFile::CallRecord& call) {
+        if (call.call == Call::Read && file.count(Call::Open) == 1)
             other.save();
     };
     bool planned = false;
@@ -455,8 +455,8 @@ TEST_CASE_FIXTURE(StateAccessFixture,
     CHECK(outcome.status == Save::KeptChanging);
     CHECK(!outcome.beforeRead);
     CHECK(!planned);
-    CHECK(file.count("read") == mostSaveReads);
-    CHECK(file.count("write") == 0);
+    CHECK(file.count(Call::Read) == mostSaveReads);
+    CHECK(file.count(Call::Write) == 0);
     CHECK(!file.isOpen());
     // Only the other program's bytes moved.
     std::string expected = original;
@@ -467,8 +467,8 @@ TEST_CASE_FIXTURE(StateAccessFixture,
 
     // Read as a save reads it, in an open that lets other programs write, the state is refused
     // the same way, on every system.
-    file.beforeEveryStep = [&](Step step, int) {
-        if (step == Step::Read)
+    file.before = [&](const SeamFile::CallRecord& call) {
+        if (call.call == Call::Read)
             other.save();
     };
     const ReadOutcome read = readStateAsSaveWould(file, name());

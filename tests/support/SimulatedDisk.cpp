@@ -9,63 +9,10 @@ SimulatedDisk::SimulatedDisk(Rule rule)
 {
 }
 
-SimulatedDisk::CallRecord SimulatedDisk::begin(Call call)
+bool SimulatedDisk::fail(FileError error)
 {
-    CallRecord record;
-    record.number = callCount();
-    record.call = call;
-    m_fault.reset();
-    m_faultPrefix = 0;
-    if (before)
-        before(record.number, call);
-    if (m_open) {
-        record.path = m_openPath;
-        record.access = m_access;
-        record.identity = {1, m_open->id};
-        record.sizeAtOpen = m_sizeAtOpen;
-    }
-    record.landingsBefore = m_landings.size();
-    return record;
-}
-
-bool SimulatedDisk::finish(CallRecord record, bool ok, FileError error)
-{
-    record.ok = ok;
-    record.error = ok ? FileError::None : error;
-    record.landingsAfter = m_landings.size();
-    if (!ok)
-        m_error = error;
-    m_calls.push_back(record);
-    if (observe)
-        observe(m_calls.back());
-    if (after)
-        after(record.number, record.call);
-    return ok;
-}
-
-void SimulatedDisk::failThisCall(FileError error, std::size_t prefix)
-{
-    m_fault = error;
-    m_faultPrefix = prefix;
-}
-
-void SimulatedDisk::stopWithin(int number, std::uint64_t offset)
-{
-    m_stops.emplace(number, offset);
-}
-
-std::vector<std::uint64_t> SimulatedDisk::stopsOf(int number, std::uint64_t from,
-                                                  std::uint64_t to) const
-{
-    std::vector<std::uint64_t> stops;
-    const auto [first, last] = m_stops.equal_range(number);
-    for (auto it = first; it != last; ++it) {
-        if (it->second >= from && it->second < to)
-            stops.push_back(it->second);
-    }
-    std::sort(stops.begin(), stops.end());
-    stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
-    return stops;
+    m_error = error;
+    return false;
 }
 
 SimulatedDisk::NodePtr SimulatedDisk::nodeAt(const std::string& path) const
@@ -97,151 +44,94 @@ bool SimulatedDisk::open(const std::string& path, Access access)
 {
     if (m_open)
         close();
-    CallRecord record = begin(Call::Open);
-    record.path = path;
-    record.access = access;
-    if (m_fault)
-        return finish(record, false, *m_fault);
     const NodePtr node = nodeAt(path);
     if (!node)
-        return finish(record, false, FileError::NotFound);
+        return fail(FileError::NotFound);
     if (m_rule == Rule::Windows && access != Access::Read && m_otherHeld == node)
-        return finish(record, false, FileError::InUse);
+        return fail(FileError::InUse);
     m_open = node;
     m_access = access;
     m_openPath = path;
     m_sizeAtOpen = node->bytes.size();
-    record.identity = {1, node->id};
-    record.sizeAtOpen = m_sizeAtOpen;
-    return finish(record, true);
+    return true;
 }
 
 bool SimulatedDisk::size(std::uint64_t& bytes)
 {
-    CallRecord record = begin(Call::Size);
     if (!m_open)
-        return finish(record, false, FileError::NotOpen);
-    if (m_fault)
-        return finish(record, false, *m_fault);
+        return fail(FileError::NotOpen);
     bytes = m_sizeAtOpen;
-    return finish(record, true);
+    return true;
 }
 
 bool SimulatedDisk::identity(zorvak::FileIdentity& file)
 {
-    CallRecord record = begin(Call::Identity);
     if (!m_open)
-        return finish(record, false, FileError::NotOpen);
-    if (m_fault)
-        return finish(record, false, *m_fault);
+        return fail(FileError::NotOpen);
     file = {1, m_open->id};
-    return finish(record, true);
+    return true;
 }
 
 bool SimulatedDisk::read(std::uint64_t offset, std::span<std::uint8_t> bytes)
 {
-    CallRecord record = begin(Call::Read);
-    record.offset = offset;
     if (!m_open)
-        return finish(record, false, FileError::NotOpen);
-    if (m_fault)
-        return finish(record, false, *m_fault);
-    const std::uint64_t end = offset + bytes.size();
-    record.readBefore.assign(bytes.size(), 0);
-    const std::uint64_t present = std::min<std::uint64_t>(end, m_open->bytes.size());
-    if (present > offset)
-        std::copy(m_open->bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-                  m_open->bytes.begin() + static_cast<std::ptrdiff_t>(present),
-                  record.readBefore.begin());
-    std::uint64_t at = offset;
-    // Copies on to `to`; false where the file now ends before it, as a read that comes back
-    // short and then finds nothing more.
-    const auto copyTo = [&](std::uint64_t to) {
-        if (to > m_open->bytes.size())
-            return false;
-        std::copy(m_open->bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                  m_open->bytes.begin() + static_cast<std::ptrdiff_t>(to),
-                  bytes.begin() + static_cast<std::ptrdiff_t>(at - offset));
-        at = to;
-        return true;
-    };
-    for (const std::uint64_t stop : stopsOf(record.number, offset + 1, end)) {
-        if (!copyTo(stop))
-            return finish(record, false, FileError::EndOfFile);
-        if (within)
-            within(record.number, Call::Read, stop);
-        if (m_fault)
-            return finish(record, false, *m_fault);
-    }
-    if (!copyTo(end))
-        return finish(record, false, FileError::EndOfFile);
-    record.data.assign(bytes.begin(), bytes.end());
-    return finish(record, true);
+        return fail(FileError::NotOpen);
+    // A read that meets the end, as one that comes back short and then finds nothing more.
+    if (offset + bytes.size() > m_open->bytes.size())
+        return fail(FileError::EndOfFile);
+    std::copy_n(m_open->bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.size(),
+                bytes.begin());
+    return true;
 }
 
 bool SimulatedDisk::write(std::uint64_t offset, std::span<const std::uint8_t> bytes)
 {
-    CallRecord record = begin(Call::Write);
-    record.offset = offset;
-    record.data.assign(bytes.begin(), bytes.end());
     if (!m_open)
-        return finish(record, false, FileError::NotOpen);
+        return fail(FileError::NotOpen);
     if (m_access == Access::Read)
-        return finish(record, false, FileError::AccessDenied);
-    record.fileBefore = m_open->bytes;
-    const std::uint64_t end = offset + bytes.size();
-    std::uint64_t at = offset;
-    const auto landTo = [&](std::uint64_t to) {
-        for (; at < to; ++at)
-            land(*m_open, Program::Editor, record.number, at, bytes[at - offset]);
-    };
-    const auto failed = [&](FileError error) {
-        record.written = at - offset;
-        record.sizeAfter = m_open->bytes.size();
-        return finish(record, false, error);
-    };
-    if (m_fault) {
-        landTo(offset + std::min(m_faultPrefix, bytes.size()));
-        return failed(*m_fault);
-    }
-    for (const std::uint64_t stop : stopsOf(record.number, offset + 1, end)) {
-        landTo(stop);
-        if (within)
-            within(record.number, Call::Write, stop);
-        if (m_fault)
-            return failed(*m_fault);
-    }
-    landTo(end);
-    record.written = bytes.size();
-    record.sizeAfter = m_open->bytes.size();
-    return finish(record, true);
+        return fail(FileError::AccessDenied);
+    for (std::size_t k = 0; k < bytes.size(); ++k)
+        land(*m_open, Program::Editor, 0, offset + k, bytes[k]);
+    return true;
 }
 
 bool SimulatedDisk::flush()
 {
-    CallRecord record = begin(Call::Flush);
     if (!m_open)
-        return finish(record, false, FileError::NotOpen);
-    if (m_fault)
-        return finish(record, false, *m_fault);
-    return finish(record, true);
+        return fail(FileError::NotOpen);
+    return true;
 }
 
 bool SimulatedDisk::close()
 {
-    CallRecord record = begin(Call::Close);
     if (!m_open)
-        return finish(record, false, FileError::NotOpen);
-    // A close that fails still releases the file, as the system's does.
+        return fail(FileError::NotOpen);
     m_open = nullptr;
-    if (m_fault)
-        return finish(record, false, *m_fault);
-    return finish(record, true);
+    return true;
 }
 
 void SimulatedDisk::create(const std::string& path, Bytes bytes)
 {
+    m_made[m_nextId] = bytes;
     m_paths[path] = std::make_shared<Node>(Node{std::move(bytes), m_nextId++});
+}
+
+SimulatedDisk::Bytes SimulatedDisk::contentAt(std::uint64_t file, std::size_t landings) const
+{
+    const auto made = m_made.find(file);
+    if (made == m_made.end())
+        return {};
+    Bytes bytes = made->second;
+    for (std::size_t i = 0; i < landings && i < m_landings.size(); ++i) {
+        const Landing& landing = m_landings[i];
+        if (landing.file != file)
+            continue;
+        if (landing.resize)
+            bytes.resize(landing.offset, 0);
+        else
+            bytes[landing.offset] = landing.byte;
+    }
+    return bytes;
 }
 
 std::optional<SimulatedDisk::Bytes> SimulatedDisk::contents(const std::string& path) const

@@ -13,16 +13,15 @@
 #include <utility>
 #include <vector>
 
-// Files kept in memory behind the editor's file seam, as hostile as a real disk. Every call the
-// editor makes through it is numbered and recorded, a hook runs just before and just after each,
-// and a fault can be planted in the call about to run.
+// Files kept in memory behind the editor's file seam (SeamFile), as hostile as a real disk.
 //
-// A read or a write takes time, as on a real disk: it is copied byte by byte (a real copy tears
-// at pieces of 64 bytes, and sometimes of 4, so a byte is never coarser than the disk), and
-// other events can run between any two of its bytes (`stopWithin`). A read copies its bytes in
-// ascending order. Another program's save is a series of calls (writes, cuts), each of whose
-// bytes land in any order, the calls in turn; it may pause between any two of them. Every byte
-// that changed, whoever changed it, is kept in the order it landed (`landings`).
+// A read or a write takes time, as on a real disk: the seam copies it in parts where a test
+// stops it (a real copy tears at pieces of 64 bytes, and sometimes of 4, so any byte may end a
+// part), and other events can run between two parts. A read copies in ascending order. Another
+// program's save is a series of calls (writes, cuts), each of whose bytes land in any order, the
+// calls in turn; it may pause between any two of them. Every byte that changed, whoever changed
+// it, is kept in the order it landed (`landings`), and a file's bytes as they stood at any point
+// of that record can be had again (`contentAt`).
 //
 // Another program (the emulator) writes, renames, cuts and lengthens the same files meanwhile,
 // under one of two sharing rules:
@@ -35,38 +34,15 @@
 class SimulatedDisk final : public zorvak::ByteFile {
 public:
     enum class Rule { Posix, Windows };
-    enum class Call { Open, Size, Identity, Read, Write, Flush, Close };
     enum class Program { Editor, Other };
     // The order in which the bytes of one of another program's write calls land.
     enum class Order { Ascending, Descending, Scattered };
     using Bytes = std::vector<std::uint8_t>;
 
-    // One call of the editor's, as it ran.
-    struct CallRecord {
-        int number = 0; // counted from 0 since the disk was made
-        Call call = Call::Open;
-        bool ok = false;
-        std::string path;             // the path the open named
-        Access access = Access::Read; // the open's
-        std::uint64_t offset = 0;     // Read, Write
-        Bytes data;                   // Read: what it read; Write: what it was asked to write
-        std::size_t written = 0;      // Write: how many bytes reached the file
-        Bytes fileBefore;             // Write: the whole file just before it
-        Bytes readBefore; // Read: the bytes it reads as they stood when it began (0 past the end)
-        std::uint64_t sizeAfter = 0;   // Write: the file's length after it
-        zorvak::FileIdentity identity; // the open file's
-        std::uint64_t sizeAtOpen = 0;  // the open file's
-        zorvak::FileError error = zorvak::FileError::None;
-        // How many bytes had landed on the disk, by anyone, when the call began and when it
-        // ended: the landings between landed while it ran.
-        std::size_t landingsBefore = 0;
-        std::size_t landingsAfter = 0;
-    };
-
     // One byte of a file that changed, or a file's end that moved, in the order they happened.
     struct Landing {
         Program program = Program::Editor;
-        int call = 0;           // the editor's call number, or the other program's own count
+        int call = 0;           // the other program's own count of its calls; the editor's: 0
         std::uint64_t file = 0; // the file's identity
         std::uint64_t offset = 0;
         std::uint8_t byte = 0; // what the byte holds now
@@ -97,11 +73,8 @@ public:
     bool close() override;
     bool isOpen() const override { return m_open != nullptr; }
     zorvak::FileError error() const override { return m_error; }
-    long systemError() const override { return m_error == zorvak::FileError::Other ? 5 : 0; }
-    std::string systemText() const override
-    {
-        return m_error == zorvak::FileError::Other ? "Input/output error" : "";
-    }
+    long systemError() const override { return 0; }
+    std::string systemText() const override { return {}; }
 
     // A file made before the editor starts, with a new identity.
     void create(const std::string& path, Bytes bytes);
@@ -112,15 +85,6 @@ public:
     std::optional<zorvak::FileIdentity> identityAt(const std::string& path) const;
     // Whether the editor holds a file open, and how.
     bool editorHoldsForWriting() const;
-
-    // The call about to run fails with `error`; a write first writes `prefix` of its bytes. From
-    // the hook before a call, or from `within`, where the call fails at that point: a read has
-    // copied the bytes before it, a write has landed them.
-    void failThisCall(zorvak::FileError error, std::size_t prefix = 0);
-
-    // The editor's call `number`, a read or a write, stops once the bytes before `offset` are
-    // copied, runs `within`, and goes on.
-    void stopWithin(int number, std::uint64_t offset);
 
     // Another program. Each returns false where the sharing rule refused it, and then changed
     // nothing. A write beyond the end lengthens the file.
@@ -153,20 +117,13 @@ public:
     // A new file with `bytes` renamed over `path`, in one step.
     bool otherReplaces(const std::string& path, Bytes bytes);
 
-    // Runs just before and just after each call of the editor's, with its number; `observe`
-    // runs after the call, with its record, before `after`. `within` runs where a read or a
-    // write stops (stopWithin).
-    std::function<void(int number, Call call)> before;
-    std::function<void(const CallRecord& record)> observe;
-    std::function<void(int number, Call call)> after;
-    std::function<void(int number, Call call, std::uint64_t offset)> within;
-
     // The step of the run now, kept with each landing.
     int step = 0;
 
-    const std::vector<CallRecord>& calls() const { return m_calls; }
-    int callCount() const { return static_cast<int>(m_calls.size()); }
     const std::vector<Landing>& landings() const { return m_landings; }
+    // The bytes of the file `file` (its identity's number) once the first `landings` of the
+    // record had landed; past its end, where it was shorter, the bytes a lengthening would give.
+    Bytes contentAt(std::uint64_t file, std::size_t landings) const;
 
 private:
     struct Node {
@@ -184,14 +141,9 @@ private:
         bool landed = false;
     };
 
-    // Numbers the call and runs the hook before it; a fault planted there is in m_fault.
-    CallRecord begin(Call call);
-    // Records the call, runs the hooks after it, and returns `ok`.
-    bool finish(CallRecord record, bool ok, zorvak::FileError error = zorvak::FileError::None);
     bool refusedToOther(const NodePtr& node) const;
     NodePtr nodeAt(const std::string& path) const;
-    // Where call `number` stops inside [from, to), in order.
-    std::vector<std::uint64_t> stopsOf(int number, std::uint64_t from, std::uint64_t to) const;
+    bool fail(zorvak::FileError error);
 
     // A byte changes, or a file's end moves, and the change is kept.
     void land(Node& node, Program program, int call, std::uint64_t offset, std::uint8_t byte);
@@ -204,18 +156,14 @@ private:
     Rule m_rule;
     std::map<std::string, NodePtr> m_paths;
     std::uint64_t m_nextId = 1;
-    std::vector<CallRecord> m_calls;
+    std::map<std::uint64_t, Bytes> m_made; // each file's bytes as it was made
     std::vector<Landing> m_landings;
-    std::multimap<int, std::uint64_t> m_stops;
 
     NodePtr m_open;
     Access m_access = Access::Read;
     std::uint64_t m_sizeAtOpen = 0;
     std::string m_openPath;
     zorvak::FileError m_error = zorvak::FileError::None;
-
-    std::optional<zorvak::FileError> m_fault;
-    std::size_t m_faultPrefix = 0;
 
     // The other program's save under way: the file it holds, and its bytes in landing order.
     NodePtr m_otherHeld;

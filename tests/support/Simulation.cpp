@@ -52,7 +52,7 @@ const std::vector<SimulationStart>& simulationStarts()
 Simulation::Simulation(SimulatedDisk::Rule rule, const SimulationStart& start)
     : m_disk(rule)
     , m_checker(m_disk, m_view)
-    , m_model(m_view, m_disk,
+    , m_model(m_view, m_file,
               {[this](const zorvak::FileQuestion& q) { return askFileName(q); },
                [this](const zorvak::Message& m) { showMessage(m); },
                [this](const zorvak::Question& q) { return askYesNo(q); }})
@@ -60,26 +60,27 @@ Simulation::Simulation(SimulatedDisk::Rule rule, const SimulationStart& start)
     m_disk.create(statePath, stateOf(start.state));
     m_disk.create(otherPath, stateOf(start.other));
     m_disk.create(shortPath, stateOf(start.state, 100));
-    m_disk.before = [this](int number, SimulatedDisk::Call) {
-        fire(StepTime::BeforeCall, number - m_firstCall);
+    m_file.before = [this](const SeamFile::CallRecord& call) {
+        fire(StepTime::BeforeCall, call.number - m_firstCall);
     };
-    m_disk.observe = [this](const SimulatedDisk::CallRecord& record) { m_checker.call(record); };
-    m_disk.after = [this](int number, SimulatedDisk::Call) {
+    m_file.observe = [this](const SeamFile::CallRecord& record) { m_checker.call(record); };
+    m_file.after = [this](int number, SeamFile::Call) {
         fire(StepTime::AfterCall, number - m_firstCall);
     };
-    m_disk.within = [this](int number, SimulatedDisk::Call, std::uint64_t offset) {
+    m_file.within = [this](int number, SeamFile::Call, std::uint64_t offset) {
         fire(StepTime::Within, number - m_firstCall, offset);
     };
+    m_file.clock = [this] { return m_disk.landings().size(); };
     m_view.model = &m_model;
     m_view.caretMoved = [this](std::size_t field) { m_checker.caretMoved(field); };
-    m_view.closed = [this] { m_checker.windowClosed(); };
+    m_view.onClose = [this] { m_checker.windowClosed(); };
     m_model.start();
 }
 
 std::optional<std::string> Simulation::run(const std::vector<Step>& steps, bool settle)
 {
     std::size_t i = 0;
-    while (i < steps.size() && !m_checker.failure() && !m_view.isClosed) {
+    while (i < steps.size() && !m_checker.failure() && !m_view.closed) {
         std::size_t next = i + 1;
         while (next < steps.size() && steps[next].time != StepTime::Now)
             ++next;
@@ -87,16 +88,16 @@ std::optional<std::string> Simulation::run(const std::vector<Step>& steps, bool 
             m_scheduled.assign(steps.begin() + static_cast<std::ptrdiff_t>(i + 1),
                                steps.begin() + static_cast<std::ptrdiff_t>(next));
             m_fired.assign(m_scheduled.size(), false);
-            m_firstCall = m_disk.callCount();
+            m_firstCall = m_file.callCount();
             m_disk.step = static_cast<int>(i);
             for (const Step& scheduled : m_scheduled) {
                 if (scheduled.time == StepTime::Within)
-                    m_disk.stopWithin(m_firstCall + scheduled.at, scheduled.offset);
+                    m_file.stopWithin(m_firstCall + scheduled.at, scheduled.offset);
             }
             m_dialogs = 0;
             perform(steps[i]);
             m_checker.stepEnded();
-            m_stepCalls.push_back({m_firstCall, m_disk.callCount() - m_firstCall, m_dialogs});
+            m_stepCalls.push_back({m_firstCall, m_file.callCount() - m_firstCall, m_dialogs});
         }
         i = next;
     }
@@ -122,7 +123,7 @@ void Simulation::fire(StepTime time, int at, std::uint64_t offset)
             continue;
         if (step.kind == StepKind::DiskFails) {
             if (time == StepTime::BeforeCall || time == StepTime::Within)
-                m_disk.failThisCall(step.error, step.prefix);
+                m_file.failThisCall(step.error, step.prefix);
             continue;
         }
         perform(step);
@@ -160,16 +161,16 @@ void Simulation::perform(const Step& step)
         return;
     case StepKind::Load:
         m_loadChoices.push_back(step.load);
-        choose(Command::Load, inDialog);
+        choose(Command::Load);
         return;
     case StepKind::Save:
-        choose(Command::Save, inDialog);
+        choose(Command::Save);
         return;
     case StepKind::About:
-        choose(Command::About, inDialog);
+        choose(Command::About);
         return;
     case StepKind::Exit:
-        choose(Command::Exit, inDialog);
+        choose(Command::Exit);
         return;
     case StepKind::AnswerYes:
         if (!m_answeredYes.empty())
@@ -271,9 +272,9 @@ std::vector<SimulatedDisk::OtherCall> Simulation::callsOf(const Step& step) cons
     return {write(0, state.size(), false)};
 }
 
-void Simulation::choose(Command command, bool inDialog)
+void Simulation::choose(Command command)
 {
-    m_checker.commandChosen(command, inDialog);
+    m_checker.commandChosen(command);
     m_model.commandChosen(command);
 }
 
@@ -381,10 +382,10 @@ void Simulation::settleRun()
     if (m_renameUnderWay)
         m_disk.otherReplaces(statePath, *m_renameUnderWay);
     m_settling = true;
-    if (m_view.isClosed || !m_checker.settleStarting())
+    if (m_view.closed || !m_checker.settleStarting())
         return;
-    m_firstCall = m_disk.callCount();
-    choose(Command::Save, false);
+    m_firstCall = m_file.callCount();
+    choose(Command::Save);
     m_checker.stepEnded();
     m_checker.settled();
 }

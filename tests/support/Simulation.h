@@ -2,8 +2,9 @@
 
 #include "editor/EditorModel.h"
 #include "statefile/StateAccess.h"
+#include "support/RecordingView.h"
+#include "support/SeamFile.h"
 #include "support/SimulatedDisk.h"
-#include "support/SimulatedView.h"
 #include "support/SimulationChecker.h"
 #include "support/SimulationStep.h"
 
@@ -41,7 +42,7 @@ public:
         int dialogs = 0;
     };
     const std::vector<StepCalls>& stepCalls() const { return m_stepCalls; }
-    const SimulatedDisk& disk() const { return m_disk; }
+    const SeamFile& file() const { return m_file; }
     int windowHits() const { return m_checker.windowHits(); }
 
     // Where an emulator step moves bytes of the state, in ascending order: its fields, and the
@@ -56,7 +57,7 @@ public:
 
 private:
     void perform(const Step& step);
-    void choose(zorvak::Command command, bool inDialog);
+    void choose(zorvak::Command command);
     void fire(StepTime time, int at, std::uint64_t offset = 0);
     // The emulator's save of `step`: the calls that write the state as it holds it.
     std::vector<SimulatedDisk::OtherCall> callsOf(const Step& step) const;
@@ -72,7 +73,8 @@ private:
     void inDialog();
 
     SimulatedDisk m_disk;
-    SimulatedView m_view;
+    SeamFile m_file{m_disk};
+    RecordingView m_view;
     SimulationChecker m_checker;
     zorvak::EditorModel m_model;
 

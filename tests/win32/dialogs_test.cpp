@@ -6,7 +6,7 @@
 #include "presentation/FieldDisplay.h"
 #include "presentation/OutcomeWords.h"
 #include "statefile/WideText.h"
-#include "support/FailingByteFile.h"
+#include "support/SeamFile.h"
 #include "support/StateFixture.h"
 #include "win32/WindowFixture.h"
 
@@ -84,7 +84,7 @@ TEST_CASE_FIXTURE(WindowFixture, "a value changed on both sides asks first, and 
 
 TEST_CASE("the busy pointer is gone before a message shows")
 {
-    FailingByteFile file;
+    SeamFile file;
     WindowFixture window(&file);
     const auto state = window.folder / "state.zs1";
     const auto tooShort = window.folder / "short.zst";
@@ -93,7 +93,7 @@ TEST_CASE("the busy pointer is gone before a message shows")
     window.load(state);
     window.load(tooShort); // refused
     window.setTexts(typedTexts);
-    file.failAt(FailingByteFile::Step::Write, 2, zorvak::FileError::NoSpace);
+    file.failAt(SeamFile::Call::Write, 2, zorvak::FileError::NoSpace);
     window.save(); // fails part-way
 
     REQUIRE(window.messages.size() == 2);

@@ -5,7 +5,6 @@
 #include "layout/MenuTable.h"
 #include "presentation/FieldDisplay.h"
 #include "statefile/WideText.h"
-#include "support/FailingByteFile.h"
 #include "support/StateFixture.h"
 #include "win32/WindowFixture.h"
 
