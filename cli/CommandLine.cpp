@@ -343,22 +343,7 @@ ExitCode set(const Arguments& arguments, ByteFile& file, std::ostream& out, std:
         // Opened as the save opens it, so that it is refused where the save would be.
         const ReadOutcome read = readStateAsSaveWould(file, name);
         if (read.status != ReadOutcome::Status::Done) {
-            SaveOutcome refused;
-            switch (read.status) {
-            case ReadOutcome::Status::TooShort:
-                refused.status = SaveOutcome::Status::TooShort;
-                break;
-            case ReadOutcome::Status::KeptChanging:
-                refused.status = SaveOutcome::Status::KeptChanging;
-                break;
-            case ReadOutcome::Status::Done:
-            case ReadOutcome::Status::Failed:
-                refused.status = SaveOutcome::Status::NothingWritten;
-                break;
-            }
-            refused.before.size = read.state.size;
-            refused.failure = read.failure;
-            say(err, saveOutcomeText(quotedName(name), refused, Client::CommandLine));
+            say(err, dryRunOutcomeText(quotedName(name), read, Client::CommandLine));
             return ExitCode::FileRefused;
         }
         for (const std::size_t i : focusOrder) {
@@ -375,10 +360,7 @@ ExitCode set(const Arguments& arguments, ByteFile& file, std::ostream& out, std:
         return ExitCode::Done;
     say(err, saveOutcomeText(quotedName(name), saved, Client::CommandLine));
     // Once a write was tried, the state may hold part of it.
-    const bool nothingWritten = saved.status == SaveOutcome::Status::NothingWritten ||
-                                saved.status == SaveOutcome::Status::TooShort ||
-                                saved.status == SaveOutcome::Status::KeptChanging;
-    return nothingWritten ? ExitCode::FileRefused : ExitCode::NotConfirmed;
+    return saved.writeTried() ? ExitCode::NotConfirmed : ExitCode::FileRefused;
 }
 
 } // namespace

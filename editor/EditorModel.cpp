@@ -259,28 +259,13 @@ bool EditorModel::boxesHoldBytes(const std::array<FieldEdit, fieldCount>& boxes)
 
 void EditorModel::settle(const SaveOutcome& outcome, const MergePlan& plan)
 {
-    using Status = SaveOutcome::Status;
-    switch (outcome.status) {
-    case Status::Done:
+    if (!outcome.writeTried())
+        return; // nothing reached the state
+    if (outcome.status == SaveOutcome::Status::Done) {
         // Confirmed: the boxes show what the state holds, and its bytes are the new bases.
-        if (!outcome.written.empty()) {
-            for (std::size_t i = 0; i < fieldCount; ++i)
-                show(i, outcome.after[i]);
-        }
+        for (std::size_t i = 0; i < fieldCount; ++i)
+            show(i, outcome.after[i]);
         return;
-    case Status::Stopped:
-    case Status::TooShort:
-    case Status::KeptChanging:
-    case Status::NothingWritten:
-        return;
-    case Status::WriteFailed:
-    case Status::FlushFailed:
-    case Status::ReadBackFailed:
-    case Status::Replaced:
-    case Status::SizeChanged:
-    case Status::WrittenOver:
-    case Status::OthersMoved:
-        break;
     }
     m_bases.saveNotConfirmed(outcome, plan);
     // What the state holds now, read whole from the same file: the boxes not edited take it.

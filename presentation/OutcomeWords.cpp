@@ -169,42 +169,84 @@ enum class Then {
 
 constexpr const char* nothingSaved = "Nothing was saved.";
 constexpr const char* partlyWritten = "The file may be partly written.";
+constexpr const char* keptChanging = "The state kept changing while it was read";
+
+// What became of the values, said after why.
+enum class Consequence {
+    None,
+    WhatReached,  // nothing, where no write was tried; else the file may hold part of it
+    NotConfirmed, // written, but not read back
+};
+
+// What the person asked for when the outcome came.
+enum class Act {
+    Load,   // a load's read
+    DryRun, // a dry run's read, refused where the save would be
+    Save,
+};
+
+using Read = ReadOutcome::Status;
+using Save = SaveOutcome::Status;
 
 struct OutcomeRow {
-    SaveOutcome::Status status;
+    Act act;
+    Read read; // Load, DryRun
+    Save save; // Save
     Heading heading;
     Why why;
-    const char* sentence;    // Fixed, Fields ("%" stands for the fields)
-    const char* consequence; // what became of the values, or nullptr
+    const char* sentence; // Fixed, Fields ("%" stands for the fields)
+    Consequence consequence;
     Then then;
 };
 
-using Save = SaveOutcome::Status;
-
-// Every save that is not Done, and what it tells the person. Once a write was tried, part of it
-// may have reached the state, even where the system reported that write as failed.
-constexpr const char* keptChanging = "The state kept changing while it was read";
-
-constexpr std::array<OutcomeRow, 10> saveTable{{
-    {Save::NothingWritten, Heading::Write, Why::FileError, nullptr, nothingSaved, Then::Advice},
-    {Save::TooShort, Heading::Write, Why::TooShort, nullptr, nothingSaved, Then::ChooseOrWait},
-    {Save::KeptChanging, Heading::Write, Why::Fixed, keptChanging, nothingSaved, Then::WaitForSave},
-    {Save::WriteFailed, Heading::Write, Why::FileError, nullptr, partlyWritten, Then::Advice},
-    {Save::FlushFailed, Heading::Write, Why::FileError, nullptr, partlyWritten, Then::Advice},
-    {Save::ReadBackFailed, Heading::ReadBack, Why::FileError, nullptr,
-     "The values were written, but they are not confirmed.", Then::ValuesKept},
-    {Save::Replaced, Heading::Write, Why::Fixed,
-     "Another program replaced this state while it was being saved", nullptr, Then::ValuesKept},
-    {Save::SizeChanged, Heading::Write, Why::Fixed,
+// Every outcome that is not Done, and what it tells the person.
+constexpr std::array<OutcomeRow, 16> outcomeTable{{
+    {Act::Load, Read::Failed, Save::Done, Heading::Read, Why::FileError, nullptr, Consequence::None,
+     Then::Advice},
+    {Act::Load, Read::TooShort, Save::Done, Heading::Read, Why::TooShort, nullptr,
+     Consequence::None, Then::ChooseAState},
+    {Act::Load, Read::KeptChanging, Save::Done, Heading::Read, Why::Fixed, keptChanging,
+     Consequence::None, Then::WaitForSave},
+    {Act::DryRun, Read::Failed, Save::Done, Heading::Write, Why::FileError, nullptr,
+     Consequence::WhatReached, Then::Advice},
+    {Act::DryRun, Read::TooShort, Save::Done, Heading::Write, Why::TooShort, nullptr,
+     Consequence::WhatReached, Then::ChooseOrWait},
+    {Act::DryRun, Read::KeptChanging, Save::Done, Heading::Write, Why::Fixed, keptChanging,
+     Consequence::WhatReached, Then::WaitForSave},
+    {Act::Save, Read::Done, Save::NothingWritten, Heading::Write, Why::FileError, nullptr,
+     Consequence::WhatReached, Then::Advice},
+    {Act::Save, Read::Done, Save::TooShort, Heading::Write, Why::TooShort, nullptr,
+     Consequence::WhatReached, Then::ChooseOrWait},
+    {Act::Save, Read::Done, Save::KeptChanging, Heading::Write, Why::Fixed, keptChanging,
+     Consequence::WhatReached, Then::WaitForSave},
+    {Act::Save, Read::Done, Save::WriteFailed, Heading::Write, Why::FileError, nullptr,
+     Consequence::WhatReached, Then::Advice},
+    {Act::Save, Read::Done, Save::FlushFailed, Heading::Write, Why::FileError, nullptr,
+     Consequence::WhatReached, Then::Advice},
+    {Act::Save, Read::Done, Save::ReadBackFailed, Heading::ReadBack, Why::FileError, nullptr,
+     Consequence::NotConfirmed, Then::ValuesKept},
+    {Act::Save, Read::Done, Save::Replaced, Heading::Write, Why::Fixed,
+     "Another program replaced this state while it was being saved", Consequence::None,
+     Then::ValuesKept},
+    {Act::Save, Read::Done, Save::SizeChanged, Heading::Write, Why::Fixed,
      "The state changed size while it was being saved: check it in the emulator, then save again",
-     nullptr, Then::ValuesStay},
-    {Save::WrittenOver, Heading::Write, Why::Fields,
-     "Another program wrote % while it was being saved", nullptr, Then::ValuesKept},
-    {Save::OthersMoved, Heading::Write, Why::Fixed,
+     Consequence::None, Then::ValuesStay},
+    {Act::Save, Read::Done, Save::WrittenOver, Heading::Write, Why::Fields,
+     "Another program wrote % while it was being saved", Consequence::None, Then::ValuesKept},
+    {Act::Save, Read::Done, Save::OthersMoved, Heading::Write, Why::Fixed,
      "Another program saved this state while it was being saved, and your values were written "
      "over what it saved",
-     nullptr, Then::CheckState},
+     Consequence::None, Then::CheckState},
 }};
+
+const OutcomeRow* rowFor(Act act, Read read, Save save)
+{
+    for (const OutcomeRow& row : outcomeTable) {
+        if (row.act == act && (act == Act::Save ? row.save == save : row.read == read))
+            return &row;
+    }
+    return nullptr; // Done, or Stopped, whose question the client asks
+}
 
 std::string describeSize(std::uint64_t bytes)
 {
@@ -239,6 +281,7 @@ struct Facts {
     FileErrorWords fileError;
     std::uint64_t size = 0;
     std::vector<std::size_t> fields;
+    bool writeTried = false;
 };
 
 // "Heading:\nWhy. What became of the values. What helps."
@@ -246,10 +289,10 @@ std::string compose(const std::string& name, const OutcomeRow& row, const Facts&
                     Client client)
 {
     const ClientClauses& clauses = clausesOf(client);
-    const char* consequence = row.consequence;
+    Consequence consequence = row.consequence;
     Then then = row.then;
     if (client == Client::CommandLine && row.heading == Heading::ReadBack) {
-        consequence = nullptr; // the heading says it
+        consequence = Consequence::None; // the heading says it
         then = Then::CheckState;
     }
     std::string text = headingOf(row.heading, name, client);
@@ -272,8 +315,16 @@ std::string compose(const std::string& name, const OutcomeRow& row, const Facts&
     }
     }
     text += '.';
-    if (consequence)
-        text += std::string(" ") + consequence;
+    switch (consequence) {
+    case Consequence::None:
+        break;
+    case Consequence::WhatReached:
+        text += std::string(" ") + (facts.writeTried ? partlyWritten : nothingSaved);
+        break;
+    case Consequence::NotConfirmed:
+        text += " The values were written, but they are not confirmed.";
+        break;
+    }
     const auto add = [&text](const std::string& sentences) {
         if (!sentences.empty())
             text += " " + sentences;
@@ -368,43 +419,43 @@ std::string fieldList(std::vector<std::size_t> list, Client client)
     return names;
 }
 
-std::string readOutcomeText(const std::string& name, const ReadOutcome& outcome, Client client)
+namespace {
+
+std::string readText(Act act, const std::string& name, const ReadOutcome& outcome, Client client)
 {
+    const OutcomeRow* row = rowFor(act, outcome.status, Save::Done);
+    if (!row)
+        return {};
     Facts facts;
     facts.size = outcome.state.size;
-    switch (outcome.status) {
-    case ReadOutcome::Status::Done:
-        return {};
-    case ReadOutcome::Status::TooShort:
-        return compose(
-            name,
-            {Save::TooShort, Heading::Read, Why::TooShort, nullptr, nullptr, Then::ChooseAState},
-            facts, client);
-    case ReadOutcome::Status::KeptChanging:
-        return compose(name,
-                       {Save::KeptChanging, Heading::Read, Why::Fixed, keptChanging, nullptr,
-                        Then::WaitForSave},
-                       facts, client);
-    case ReadOutcome::Status::Failed:
-        break;
-    }
-    facts.fileError = wordsFor(outcome.failure, FileUse::Reading, client);
-    return compose(
-        name, {Save::NothingWritten, Heading::Read, Why::FileError, nullptr, nullptr, Then::Advice},
-        facts, client);
+    facts.fileError =
+        wordsFor(outcome.failure, act == Act::Load ? FileUse::Reading : FileUse::Writing, client);
+    return compose(name, *row, facts, client);
+}
+
+} // namespace
+
+std::string readOutcomeText(const std::string& name, const ReadOutcome& outcome, Client client)
+{
+    return readText(Act::Load, name, outcome, client);
+}
+
+std::string dryRunOutcomeText(const std::string& name, const ReadOutcome& outcome, Client client)
+{
+    return readText(Act::DryRun, name, outcome, client);
 }
 
 std::string saveOutcomeText(const std::string& name, const SaveOutcome& outcome, Client client)
 {
-    const auto row = std::find_if(saveTable.begin(), saveTable.end(),
-                                  [&](const OutcomeRow& r) { return r.status == outcome.status; });
-    if (row == saveTable.end())
-        return {}; // Done, or Stopped
+    const OutcomeRow* row = rowFor(Act::Save, Read::Done, outcome.status);
+    if (!row)
+        return {};
     Facts facts;
     const FileUse use = row->heading == Heading::ReadBack ? FileUse::Reading : FileUse::Writing;
     facts.fileError = wordsFor(outcome.failure, use, client);
     facts.size = outcome.before.size;
     facts.fields = outcome.changed;
+    facts.writeTried = outcome.writeTried();
     return compose(name, *row, facts, client);
 }
 

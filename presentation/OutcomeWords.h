@@ -39,6 +39,11 @@ std::string fieldList(std::vector<std::size_t> fields, Client client = Client::E
 std::string readOutcomeText(const std::string& name, const ReadOutcome& outcome,
                             Client client = Client::Editor);
 
+// Why a dry run of a save into the state named `name` would be refused, its read refused where
+// the save's would be; empty when it would not.
+std::string dryRunOutcomeText(const std::string& name, const ReadOutcome& outcome,
+                              Client client = Client::CommandLine);
+
 // What became of a save into the state named `name`, when it is not Done; empty for Done, and
 // for Stopped, whose question the client asks.
 std::string saveOutcomeText(const std::string& name, const SaveOutcome& outcome,

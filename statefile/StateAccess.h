@@ -86,6 +86,10 @@ struct SaveOutcome {
     FieldBytes after{};
     std::vector<std::size_t> changed; // WrittenOver, OthersMoved: in the order of the table
     FileFailure failure;              // TooShort: none; else what the file class reported
+
+    // Whether a write was tried: from then on, part of the save may be in the state, even where
+    // the system reported that write as failed. Where none was, nothing reached the state.
+    bool writeTried() const { return !attempted.empty(); }
 };
 
 // Given what the save's own read found, the bytes to write; nothing stops the save before its

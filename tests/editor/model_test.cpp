@@ -432,8 +432,9 @@ TEST_CASE_FIXTURE(LoadedFixture, "a save that fails says why, and keeps the pers
     save();
 
     REQUIRE(messages.size() == 1);
-    CHECK(messages[0].text == saveOutcomeText(firstPath, outcomeOf(SaveOutcome::Status::WriteFailed,
-                                                                   FileError::NoSpace)));
+    SaveOutcome failed = outcomeOf(SaveOutcome::Status::WriteFailed, FileError::NoSpace);
+    failed.attempted = {16};
+    CHECK(messages[0].text == saveOutcomeText(firstPath, failed));
     CHECK(shown(0) == "9");
     CHECK(shown(16) == "7");
     CHECK(view.busyDepth == 0);

@@ -202,9 +202,14 @@ TEST_CASE("a state too short to hold every field is refused, with its size and w
 
 TEST_CASE("a save that did not end well says what became of the values")
 {
+    // A write the system reported as failed was tried all the same.
     SaveOutcome firstWriteFailed = saveOutcome(Save::WriteFailed, FileError::NoSpace);
+    firstWriteFailed.attempted = {0};
     SaveOutcome laterWriteFailed = firstWriteFailed;
     laterWriteFailed.written = {0, 1};
+    laterWriteFailed.attempted = {0, 1, 2};
+    SaveOutcome flushFailed = saveOutcome(Save::FlushFailed, FileError::DiskError);
+    flushFailed.written = flushFailed.attempted = {0};
     SaveOutcome writtenOver = saveOutcome(Save::WrittenOver);
     writtenOver.changed = {14, 15, 16}; // in the table's order: named in the focus order
     SaveOutcome oneWrittenOver = saveOutcome(Save::WrittenOver);
@@ -223,7 +228,7 @@ TEST_CASE("a save that did not end well says what became of the values")
          "Cannot write file " + name +
              ":\nThe disk is full. The file may be partly written. Make room on the disk, and "
              "save again."},
-        {"the flush failed", saveOutcome(Save::FlushFailed, FileError::DiskError),
+        {"the flush failed", flushFailed,
          "Cannot write file " + name +
              ":\nThe disk reported an error. The file may be partly written. Check the disk, or "
              "copy the state to another one and load it from there."},
