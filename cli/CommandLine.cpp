@@ -116,16 +116,13 @@ std::string keyList()
     return names;
 }
 
-std::optional<std::size_t> fieldOfKey(std::string key)
+// A name as given, in any letter case, in the letter case of the names.
+std::string lowercase(std::string text)
 {
-    std::transform(key.begin(), key.end(), key.begin(), [](char c) {
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     });
-    for (std::size_t i = 0; i < fieldCount; ++i) {
-        if (fields[i].key == key)
-            return i;
-    }
-    return std::nullopt;
+    return text;
 }
 
 void say(std::ostream& err, const std::string& message)
@@ -170,47 +167,6 @@ std::string padded(const std::string& text, std::size_t width)
 {
     const std::size_t cells = displayWidth(text);
     return cells >= width ? text : text + std::string(width - cells, ' ');
-}
-
-// A state's reason for failing, as scripts read it in the JSON.
-std::string_view reasonCode(const ReadOutcome& outcome)
-{
-    if (outcome.status == ReadOutcome::Status::TooShort)
-        return "too-short";
-    switch (outcome.failure.error) {
-    case FileError::None:
-        return "none";
-    case FileError::NotFound:
-        return "not-found";
-    case FileError::AccessDenied:
-    case FileError::ReadingDenied:
-    case FileError::WritingDenied:
-    case FileError::FolderDenied:
-        return "access-denied";
-    case FileError::Folder:
-        return "folder";
-    case FileError::NotRegularFile:
-        return "not-regular-file";
-    case FileError::InUse:
-        return "in-use";
-    case FileError::EndOfFile:
-        return "end-of-file";
-    case FileError::NoSpace:
-        return "no-space";
-    case FileError::ReadOnlyDisk:
-        return "read-only-disk";
-    case FileError::NameNotValid:
-        return "name-not-valid";
-    case FileError::DiskError:
-        return "disk-error";
-    case FileError::NotWritten:
-        return "not-written";
-    case FileError::NotOpen:
-        return "not-open";
-    case FileError::Other:
-        break;
-    }
-    return "other";
 }
 
 void printTable(const std::vector<std::string>& names, const std::vector<ReadOutcome>& reads,
@@ -267,9 +223,9 @@ void printJson(const std::vector<std::string>& names, const std::vector<ReadOutc
             state["values"] = values;
         } else {
             nlohmann::ordered_json error = {
-                {"reason", reasonCode(reads[i])},
+                {"reason", reasonKey(reads[i])},
                 {"message", readOutcomeText(quotedName(names[i]), reads[i], Client::CommandLine)}};
-            if (reasonCode(reads[i]) == "other")
+            if (reasonKey(reads[i]) == "other")
                 error["system-error"] = reads[i].failure.systemError;
             state["error"] = error;
         }
@@ -306,14 +262,14 @@ ExitCode set(const Arguments& arguments, ByteFile& file, std::ostream& out, std:
         if (equals == std::string::npos)
             return usageMistake(err, "'" + shownName(assignment) + "' is not NAME=VALUE");
         const std::string key = assignment.substr(0, equals);
-        const std::optional<std::size_t> field = fieldOfKey(key);
-        if (!field) {
+        const std::size_t field = fieldWithKey(lowercase(key));
+        if (field == fieldCount) {
             return usageMistake(err, "there is no value named '" + shownName(key) +
                                          "'; the names are: " + keyList());
         }
-        if (given[*field])
-            return usageMistake(err, "'" + std::string(fields[*field].key) + "' is given twice");
-        given[*field] = assignment.substr(equals + 1);
+        if (given[field])
+            return usageMistake(err, "'" + std::string(fields[field].key) + "' is given twice");
+        given[field] = assignment.substr(equals + 1);
     }
 
     // Every value is checked before the file is opened: a refused value writes nothing.

@@ -18,9 +18,10 @@ struct Advice {
     const char* writing = "";
 };
 
-// Each reason a file fails for, its words, and what helps.
+// Each reason a file fails for, its words, what helps, and the name scripts read in the JSON.
 struct ErrorRow {
     FileError error = FileError::None;
+    const char* key = "";
     const char* reason = "";
     const char* writingReason = nullptr; // where writing is refused for another reason
     Advice editor;
@@ -31,8 +32,10 @@ constexpr const char* chooseAStateFile = "Choose a state file.";
 constexpr const char* enterFolders =
     "Check that you may enter each folder on its path, or copy the state to a folder of your own.";
 
-constexpr std::array<ErrorRow, 17> errorTable{{
+constexpr std::array<ErrorRow, fileErrorCount> errorTable{{
+    {FileError::None, "none", "No error was reported", nullptr, {"", ""}, {"", ""}},
     {FileError::NotFound,
+     "not-found",
      "There is no file of that name",
      nullptr,
      {"Check that it was not moved, renamed or deleted, and load it from where it is now.",
@@ -40,6 +43,7 @@ constexpr std::array<ErrorRow, 17> errorTable{{
       "save again."},
      {"", ""}},
     {FileError::AccessDenied,
+     "access-denied",
      "You do not have permission to read it",
      "You do not have permission to read and write it",
      {"Check that you may read the file, or copy it to a folder of your own.",
@@ -47,6 +51,7 @@ constexpr std::array<ErrorRow, 17> errorTable{{
      {"Check that you may read the file, or copy it to a folder of your own.",
       "Make the file readable and writable, or copy it to a folder of your own."}},
     {FileError::ReadingDenied,
+     "access-denied",
      "You do not have permission to read it",
      nullptr,
      {"Check that you may read the file, or copy it to a folder of your own.",
@@ -54,26 +59,31 @@ constexpr std::array<ErrorRow, 17> errorTable{{
      {"Check that you may read the file, or copy it to a folder of your own.",
       "Make the file readable, or copy it to a folder of your own."}},
     {FileError::WritingDenied,
+     "access-denied",
      "You do not have permission to write to it",
      nullptr,
      {"", "Make the file writable, or copy it to a folder of your own, and save again."},
      {"", "Make the file writable, or copy it to a folder of your own."}},
     {FileError::FolderDenied,
+     "access-denied",
      "You do not have permission to enter a folder on its path",
      nullptr,
      {enterFolders, enterFolders},
      {enterFolders, enterFolders}},
     {FileError::Folder,
+     "folder",
      "It is a folder",
      nullptr,
      {chooseAStateFile, chooseAStateFile},
      {chooseAStateFile, chooseAStateFile}},
     {FileError::NotRegularFile,
+     "not-regular-file",
      "It is not a regular file",
      nullptr,
      {chooseAStateFile, chooseAStateFile},
      {chooseAStateFile, chooseAStateFile}},
     {FileError::InUse,
+     "in-use",
      "Another program is using the file",
      nullptr,
      {"Close it, or wait until it has finished, and load it again.",
@@ -81,6 +91,7 @@ constexpr std::array<ErrorRow, 17> errorTable{{
      {"Close it, or wait until it has finished, and run the command again.",
       "Close it, or wait until it has finished, and run the command again."}},
     {FileError::EndOfFile,
+     "end-of-file",
      "The file ended before the byte that was to be read",
      nullptr,
      {"Another program may be saving it: wait until it has finished, and load it again.",
@@ -89,22 +100,26 @@ constexpr std::array<ErrorRow, 17> errorTable{{
       "Another program may be saving it: wait until it has finished, and run the command "
       "again."}},
     {FileError::NoSpace,
+     "no-space",
      "The disk is full",
      nullptr,
      {"", "Make room on the disk, and save again."},
      {"", "Make room on the disk, and run the command again."}},
     {FileError::ReadOnlyDisk,
+     "read-only-disk",
      "It is on a disk that takes no changes",
      nullptr,
      {"", "Copy it to a folder of your own, and save again."},
      {"", "Copy it to a folder of your own, and set the values there."}},
     {FileError::NameNotValid,
+     "name-not-valid",
      "The file name is not one the system takes",
      nullptr,
      {"Choose the file again in the Open dialog.", "Choose the file again in the Open dialog."},
      {"Choose a shorter name, or one without characters the system refuses.",
       "Choose a shorter name, or one without characters the system refuses."}},
     {FileError::DiskError,
+     "disk-error",
      "The disk reported an error",
      nullptr,
      {"Check the disk, or copy the state to another one and load it from there.",
@@ -112,19 +127,36 @@ constexpr std::array<ErrorRow, 17> errorTable{{
      {"Check the disk, or copy the state to another one.",
       "Check the disk, or copy the state to another one."}},
     {FileError::NotWritten,
+     "not-written",
      "The byte could not be written",
      nullptr,
      {"", "Check the disk, and save again."},
      {"", "Check the disk, and run the command again."}},
-    {FileError::NotOpen, "The file is not open", nullptr, {"", ""}, {"", ""}},
-    {FileError::None, "No error was reported", nullptr, {"", ""}, {"", ""}},
+    {FileError::NotOpen, "not-open", "The file is not open", nullptr, {"", ""}, {"", ""}},
     // The system's own words say why, where it has some.
     {FileError::Other,
+     "other",
      "The system reported an error it did not describe",
      nullptr,
      {"", ""},
      {"", ""}},
 }};
+
+// A row for every reason, in the order of the reasons, so that the row of each is its index.
+constexpr bool inOrder()
+{
+    for (std::size_t i = 0; i < errorTable.size(); ++i) {
+        if (static_cast<std::size_t>(errorTable[i].error) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(inOrder(), "errorTable must hold one row for each FileError, in its order");
+
+const ErrorRow& rowOf(FileError error)
+{
+    return errorTable[static_cast<std::size_t>(error)];
+}
 
 // Where the editor's words speak of its boxes, the command line's speak of the command.
 struct ClientClauses {
@@ -384,19 +416,22 @@ std::size_t focusRank(std::size_t field)
 
 FileErrorWords wordsFor(const FileFailure& failure, FileUse use, Client client)
 {
-    for (const ErrorRow& row : errorTable) {
-        if (row.error != failure.error)
-            continue;
-        const Advice& advice = client == Client::Editor ? row.editor : row.commandLine;
-        std::string reason =
-            use == FileUse::Writing && row.writingReason ? row.writingReason : row.reason;
-        if (failure.error == FileError::Other && !failure.systemText.empty())
-            reason = failure.systemText;
-        return {reason, use == FileUse::Reading ? advice.reading : advice.writing};
-    }
-    return {failure.systemText.empty() ? "The system reported an error it did not describe"
-                                       : failure.systemText,
-            ""};
+    const ErrorRow& row = rowOf(failure.error);
+    const Advice& advice = client == Client::Editor ? row.editor : row.commandLine;
+    std::string reason =
+        use == FileUse::Writing && row.writingReason ? row.writingReason : row.reason;
+    if (failure.error == FileError::Other && !failure.systemText.empty())
+        reason = failure.systemText;
+    return {reason, use == FileUse::Reading ? advice.reading : advice.writing};
+}
+
+std::string_view reasonKey(const ReadOutcome& outcome)
+{
+    if (outcome.status == ReadOutcome::Status::TooShort)
+        return "too-short";
+    if (outcome.status == ReadOutcome::Status::KeptChanging)
+        return "kept-changing";
+    return rowOf(outcome.failure.error).key;
 }
 
 std::string fieldNameFor(std::size_t field, Client client)

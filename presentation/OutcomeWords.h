@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorvak {
@@ -26,6 +27,10 @@ struct FileErrorWords {
     std::string advice;
 };
 FileErrorWords wordsFor(const FileFailure& failure, FileUse use, Client client = Client::Editor);
+
+// Why a state could not be read, as scripts read it: one word for each reason a file fails for
+// ("not-found", "access-denied"), or "too-short".
+std::string_view reasonKey(const ReadOutcome& outcome);
 
 // A field named in a sentence: its caption without a colon ("Sec."), or its name for scripts
 // ("seconds").

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace zorvak {
 
 // Why a file could not be used, as each system's file class reports it. The clients word each
@@ -23,7 +25,10 @@ enum class FileError {
     DiskError,      // the disk reported an error as it was read or written
     NotWritten,     // a write wrote nothing
     NotOpen,        // no file is open
-    Other,          // anything else: the system's words and number tell which
+    Other,          // anything else: the system's words and number tell which; stays last
 };
+
+// How many reasons there are: the tables that word them have a row for each, in this order.
+inline constexpr std::size_t fileErrorCount = static_cast<std::size_t>(FileError::Other) + 1;
 
 } // namespace zorvak
