@@ -5,6 +5,7 @@
 #include "cli/DisplayWidth.h"
 #include "presentation/MeterRule.h"
 #include "presentation/OutcomeWords.h"
+#include "presentation/Version.h"
 #include "statefile/FieldTable.h"
 #include "statefile/StateAccess.h"
 #include "statefile/TextRules.h"

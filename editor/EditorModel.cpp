@@ -1,6 +1,6 @@
 #include "editor/EditorModel.h"
+#include "presentation/EditorTexts.h"
 #include "presentation/FieldDisplay.h"
-
 #include "presentation/MeterRule.h"
 #include "presentation/OutcomeWords.h"
 #include "statefile/TextRules.h"
@@ -77,7 +77,7 @@ void EditorModel::mnuFileLoad_Click()
 {
     run([this] {
         const std::string chosen =
-            askFileName({"Load", m_lastFolder, "Zsnes States (*.zs*)", "*.zs*"});
+            askFileName({openTitle, m_lastFolder, openFilterName, openPattern});
         if (!chosen.empty())
             LoadState(chosen);
     });
@@ -97,7 +97,9 @@ void EditorModel::mnuFileExit_Click()
 
 void EditorModel::mnuFileAbout_Click()
 {
-    run([this] { showMessage({MessageIcon::Information, aboutTitle, aboutText()}); });
+    run([this] {
+        showMessage({MessageIcon::Information, std::string(aboutTitle), std::string(aboutText)});
+    });
 }
 
 void EditorModel::textChanged(std::size_t field, const std::string& text)
@@ -238,7 +240,8 @@ void EditorModel::SaveState(const std::string& fileName)
         // No, the default, writes nothing: the boxes keep the person's values, and the next
         // Save asks again. Yes covers the two values each question named: the state is read
         // again, and a value that moved meanwhile, on either side, is asked about again.
-        if (!askYesNo({messageTitle, conflictQuestionText(plan.conflicts), plan.conflicts}))
+        if (!askYesNo(
+                {std::string(messageTitle), conflictQuestionText(plan.conflicts), plan.conflicts}))
             return;
         answeredYes.insert(answeredYes.end(), plan.conflicts.begin(), plan.conflicts.end());
     }
@@ -314,14 +317,7 @@ bool EditorModel::askYesNo(const Question& question)
 
 void EditorModel::warn(const std::string& text)
 {
-    showMessage({MessageIcon::Warning, messageTitle, text});
-}
-
-std::string aboutText()
-{
-    return "This program can edit ZSNES states only.\n"
-           "\n"
-           "Written by the Zorvak Save State Editor developers.\n" ZORVAK_HOMEPAGE;
+    showMessage({MessageIcon::Warning, std::string(messageTitle), text});
 }
 
 std::string folderOf(const std::string& path)

@@ -5,7 +5,6 @@
 #include "editor/EditorView.h"
 #include "editor/FieldBases.h"
 #include "editor/MergePlan.h"
-#include "editor/Version.h"
 #include "statefile/ByteFile.h"
 #include "statefile/FieldTable.h"
 #include "statefile/StateAccess.h"
@@ -101,11 +100,6 @@ private:
     bool m_followPending = false; // the person came back while a dialog was open
     bool m_stateJustRead = false; // the command read the state after its last dialog
 };
-
-// The title of its messages and its About box.
-inline constexpr const char* messageTitle = "Zorvak Save State Editor";
-inline constexpr const char* aboutTitle = "About Zorvak Editor";
-std::string aboutText();
 
 // The folder part of a full path, as the Open dialog takes it: "/a/b.zs1" gives "/a",
 // "C:\b.zs1" gives "C:\".

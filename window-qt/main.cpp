@@ -1,5 +1,5 @@
 #include "editor/EditorModel.h"
-#include "editor/Version.h"
+#include "presentation/Version.h"
 #include "statefile/StateFile.h"
 #include "window-qt/frmEditor.h"
 

@@ -1,6 +1,7 @@
 // zorvak-state run in process: what it prints where, what it writes, and what it ends with.
 
 #include "cli/CommandLine.h"
+#include "presentation/Version.h"
 #include "statefile/StateFile.h"
 #include "support/SeamFile.h"
 #include "support/StateFixture.h"

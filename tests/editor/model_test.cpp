@@ -4,6 +4,7 @@
 // promises beside the emulator is the simulation's.
 
 #include "editor/EditorModel.h"
+#include "presentation/EditorTexts.h"
 #include "presentation/FieldDisplay.h"
 #include "presentation/MeterRule.h"
 #include "presentation/OutcomeWords.h"
