@@ -11,19 +11,20 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/builds.sh"
 ensure_prerequisites libbenchmark-dev python3 "${WINDOWS_PACKAGES[@]}"
 configure_and_build bench >/dev/null
 configure_and_build windows >/dev/null
-cmake --build "$WINDOWS_BUILD" -j "$JOBS" --target zorvak-floor-window zorvak-startup-bench >/dev/null
+windows_build="$(preset_folder windows)"
+cmake --build "$windows_build" -j "$JOBS" --target zorvak-floor-window zorvak-startup-bench >/dev/null
 
 results="$(mktemp)"
 windows_results="$(mktemp)"
 trap 'rm -f "$results" "$windows_results"' EXIT
 "$ROOT/scripts/windows-bench.sh" >"$windows_results"
-packages="$WINDOWS_BUILD/packaging/windows"
+packages="$windows_build/packaging/windows"
 {
-    echo "exe_bytes $(stat -c %s "$WINDOWS_BUILD/window-win32/zorvak-editor.exe")"
+    echo "exe_bytes $(stat -c %s "$windows_build/window-win32/zorvak-editor.exe")"
     echo "zip_bytes $(stat -c %s "$packages/zorvak-editor-$(project_version)-windows-x64.zip")"
     echo "installer_bytes $(stat -c %s "$packages/zorvak-editor-$(project_version)-setup.exe")"
 } >>"$windows_results"
-QT_QPA_PLATFORM=offscreen "$ROOT/build-bench/bench/zorvak-bench" \
+QT_QPA_PLATFORM=offscreen "$(preset_folder bench)/bench/zorvak-bench" \
     --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
     --benchmark_out="$results" --benchmark_out_format=json "$@" >/dev/null 2>&1
 

@@ -34,14 +34,14 @@ run_tidy() {
 
 # Linux: the build makes what the sources include that is generated (Version.h, Qt's moc files).
 configure_and_build tidy >/dev/null
-linux_build="$ROOT/build-tidy"
+linux_build="$(preset_folder tidy)"
 mapfile -t linux < <(sources_of "$linux_build" statefile presentation editor cli window-qt)
 [ ${#linux[@]} -gt 0 ] || fail "no source to check in $linux_build/compile_commands.json"
 printf '%s\n' "${linux[@]}" | run_tidy "$linux_build" Linux
 
 # Windows: configuring writes all it generates that the sources include.
 configure windows-tests
-windows_build="$WINDOWS_TESTS_BUILD"
+windows_build="$(preset_folder windows-tests)"
 mapfile -t windows < <(sources_of "$windows_build" statefile presentation editor cli window-win32)
 [ ${#windows[@]} -gt 0 ] || fail "no source to check in $windows_build/compile_commands.json"
 compiler="$(sed -n 's/^set(CMAKE_CXX_COMPILER \(.*\))$/\1/p' "$ROOT/cmake/mingw-w64-x86_64.cmake")"

@@ -10,6 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/builds.sh"
 seconds="${1:-60}"
 ensure_prerequisites "${CLANG_PACKAGES[@]}"
 configure_and_build fuzz
+build="$(preset_folder fuzz)"
 
 # fuzz TARGET SECONDS: runs one target; new inputs it finds go to a scratch folder, and the
 # checked-in seeds stay as they are. Exits, with the report, when the target fails.
@@ -18,8 +19,8 @@ fuzz() {
     local corpus="$work/$target" log="$work/$target.log"
     mkdir "$corpus"
     echo "Fuzzing $target for ${seconds} s ..."
-    "$ROOT/build-fuzz/fuzz/$target" -max_total_time="$seconds" -max_len=4096 \
-        -print_final_stats=1 -artifact_prefix="$ROOT/build-fuzz/$target-" "$corpus" \
+    "$build/fuzz/$target" -max_total_time="$seconds" -max_len=4096 \
+        -print_final_stats=1 -artifact_prefix="$build/$target-" "$corpus" \
         "$ROOT/fuzz/corpus/${target%_fuzz}" >"$log" 2>&1 || status=$?
 
     if [ "$status" -eq 0 ]; then
@@ -34,7 +35,7 @@ fuzz() {
     artifact="$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)"
     if [ -n "$artifact" ]; then
         echo "The input that broke it: $artifact" >&2
-        echo "Replay it with: $ROOT/build-fuzz/fuzz/$target $artifact" >&2
+        echo "Replay it with: $build/fuzz/$target $artifact" >&2
     fi
     exit "$status"
 }

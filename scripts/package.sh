@@ -6,9 +6,9 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/builds.sh"
 
-folder="$(realpath -m "${1:-$ROOT/build-release}")"
 # dpkg-shlibdeps (dpkg-dev) reads the package's dependencies from the binary, with `file`.
 ensure_prerequisites dpkg-dev file
+folder="$(realpath -m "${1:-$(preset_folder release)}")"
 configure release -B "$folder"
 cmake --build "$folder" -j "$JOBS" >/dev/null
 (cd "$folder" && cpack -G DEB >/dev/null)

@@ -14,4 +14,4 @@ fi
 # shellcheck disable=SC2119 # its arguments are further packages, not this script's own
 ensure_prerequisites
 configure_and_build run
-exec "$RUN_BUILD/window-qt/zorvak-editor" "$@"
+exec "$(preset_folder run)/window-qt/zorvak-editor" "$@"

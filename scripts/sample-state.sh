@@ -13,4 +13,4 @@ fi
 # shellcheck disable=SC2119 # its arguments are further packages, not this script's own
 ensure_prerequisites
 configure_and_build run >/dev/null
-exec "$RUN_BUILD/tools/zorvak-sample-state" "$1"
+exec "$(preset_folder run)/tools/zorvak-sample-state" "$1"

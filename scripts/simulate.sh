@@ -25,7 +25,7 @@ done
 ensure_prerequisites "${TEST_PACKAGES[@]}"
 configure tests
 (cd "$ROOT" && cmake --build --preset tests -j "$JOBS" --target simulation_explorer >/dev/null)
-explorer="$ROOT/build/tests/editor/simulation_explorer"
+explorer="$(preset_folder tests)/tests/editor/simulation_explorer"
 
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT

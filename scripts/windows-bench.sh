@@ -9,11 +9,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/wine.sh"
 on_virtual_display "$0" "$@"
 
 use_wine_quietly
-prefix="$WINDOWS_BUILD/wine-prefix"
+build="$(preset_folder windows)"
+prefix="$build/wine-prefix"
 trap 'stop_wine_prefix "$prefix"' EXIT
 prepare_wine_prefix "$prefix" >&2
 export WINEPREFIX="$prefix"
-wine "$WINDOWS_BUILD/bench/win32/zorvak-startup-bench.exe" \
-    "$(winepath -w "$WINDOWS_BUILD/window-win32/zorvak-editor.exe")" ZorvakSaveStateEditor \
-    "$(winepath -w "$WINDOWS_BUILD/bench/win32/zorvak-floor-window.exe")" ZorvakFloorWindow \
+wine "$build/bench/win32/zorvak-startup-bench.exe" \
+    "$(winepath -w "$build/window-win32/zorvak-editor.exe")" ZorvakSaveStateEditor \
+    "$(winepath -w "$build/bench/win32/zorvak-floor-window.exe")" ZorvakFloorWindow \
     "${ROUNDS:-31}"

@@ -13,10 +13,11 @@ on_virtual_display "$0" "$@"
 
 configure_and_build windows-tests
 use_wine_quietly
-prefixes=("$WINDOWS_TESTS_BUILD/wine-prefix" "$WINDOWS_TESTS_BUILD/wine-prefix-120dpi" "$WINDOWS_TESTS_BUILD/wine-prefix-144dpi")
+build="$(preset_folder windows-tests)"
+prefixes=("$build/wine-prefix" "$build/wine-prefix-120dpi" "$build/wine-prefix-144dpi")
 trap 'for prefix in "${prefixes[@]}"; do stop_wine_prefix "$prefix"; done' EXIT
-prepare_wine_prefix "$WINDOWS_TESTS_BUILD/wine-prefix"
-prepare_wine_prefix "$WINDOWS_TESTS_BUILD/wine-prefix-120dpi" 120
-prepare_wine_prefix "$WINDOWS_TESTS_BUILD/wine-prefix-144dpi" 144
+prepare_wine_prefix "${prefixes[0]}"
+prepare_wine_prefix "${prefixes[1]}" 120
+prepare_wine_prefix "${prefixes[2]}" 144
 
 run_tests windows-tests

@@ -4,21 +4,10 @@
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 JOBS="${JOBS:-2}"
-# shellcheck disable=SC2034 # used by the scripts that source this file
-RUN_BUILD="$ROOT/build-run" # scripts/run.sh and scripts/sample-state.sh
-# shellcheck disable=SC2034 # used by the scripts that source this file
-WINDOWS_BUILD="$ROOT/build-windows" # the Windows editor and its downloads, and the bench's
-# shellcheck disable=SC2034 # used by the scripts that source this file
-WINDOWS_TESTS_BUILD="$ROOT/build-windows-tests" # the same with the tests, warnings as errors
 
-# preset_folder PRESET: the folder CMakePresets.json gives the preset: build-PRESET, but build/
-# for the tests preset.
+# preset_folder PRESET: the folder CMakePresets.json gives the preset, through what it inherits.
 preset_folder() {
-    if [ "$1" = tests ]; then
-        echo "$ROOT/build"
-    else
-        echo "$ROOT/build-$1"
-    fi
+    cmake -D PRESET="$1" -P "$ROOT/cmake/PresetFolder.cmake"
 }
 
 # configure PRESET [cmake options...]: configures the preset's folder (or -B FOLDER's).
