@@ -40,12 +40,14 @@ TEST_PACKAGES=(
 )
 
 # Further packages for the Windows editor: the MinGW-w64 cross compiler, NSIS for the
-# installer, and Wine with a virtual display to run its tests (xauth for xvfb-run).
+# installer, python3 for the tests of its downloads, and Wine with a virtual display to run its
+# tests (xauth for xvfb-run).
 # shellcheck disable=SC2034 # used by the scripts that source this file
 WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64
     nsis
+    python3
     wine
     wine64
     xvfb

@@ -50,10 +50,8 @@ python3 "$(dirname "${BASH_SOURCE[0]}")/hardening_flags.py" "$build_dir/compile_
     fail "a source of the editor lacks a hardening flag"
 
 # Built again, later, from nothing, in another folder: the same package, byte for byte.
-sleep 1
-again="$("$source_dir/scripts/package.sh" "$work/second/elsewhere" | tail -n 1)"
-[ "$(basename "$again")" = "$(basename "$deb")" ] || fail "the second build made $again"
-cmp -s "$deb" "$again" || fail "a second build of the package differs from the first"
+"$(dirname "${BASH_SOURCE[0]}")/reproducible_test.sh" debian "$source_dir" "$build_dir" \
+    "$(basename "$deb")" || fail "a second build of the package differs from the first"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
