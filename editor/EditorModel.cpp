@@ -37,7 +37,7 @@ EditorModel::EditorModel(EditorView& view, ByteFile& file, Dialogs dialogs)
 {
 }
 
-void EditorModel::start()
+void EditorModel::refreshSaveEnabled()
 {
     m_view.enableCommand(Command::Save, !m_stateFileName.empty());
 }
@@ -104,7 +104,7 @@ void EditorModel::mnuFileAbout_Click()
 
 void EditorModel::textChanged(std::size_t field, const std::string& text)
 {
-    m_bases.changedByPerson(field);
+    m_edits.changedByPerson(field);
     m_texts[field] = text;
     if (!isMeter(field))
         return;
@@ -146,7 +146,7 @@ bool EditorModel::show(std::size_t field, std::uint8_t byte)
 {
     const bool meter = isMeter(field);
     const std::uint8_t shown = meter ? heldMeterByte(byte) : byte;
-    m_bases.shown(field, byte, shown);
+    m_edits.shown(field, byte, shown);
     std::string text = byteToText(shown);
     if (text == m_texts[field])
         return false;
@@ -171,7 +171,7 @@ std::array<FieldEdit, fieldCount> EditorModel::edits() const
 {
     std::array<FieldEdit, fieldCount> result;
     for (std::size_t i = 0; i < fieldCount; ++i)
-        result[i] = {m_bases.edited(i, m_texts[i]), textToByte(m_texts[i])};
+        result[i] = {m_edits.edited(i, m_texts[i]), textToByte(m_texts[i])};
     return result;
 }
 
@@ -194,7 +194,7 @@ void EditorModel::LoadState(const std::string& fileName)
             m_stateFileName = fileName;
             m_lastFolder = folderOf(fileName);
         }
-        start();
+        refreshSaveEnabled();
         return;
     }
     std::string text = readOutcomeText(fileName, outcome);
@@ -221,7 +221,7 @@ void EditorModel::SaveState(const std::string& fileName)
         {
             const BusyPointer busy(m_view);
             outcome = saveState(m_file, fileName, [&](const StateSnapshot& before) {
-                plan = planMerge(m_bases.bases(), boxes, before.bytes, answeredYes);
+                plan = planMerge(m_edits.bases(), boxes, before.bytes, answeredYes);
                 return plan.writable() ? std::optional<FieldWrites>(plan.writes) : std::nullopt;
             });
             // The boxes not edited show what the state held when the save read it, whatever
@@ -270,10 +270,10 @@ void EditorModel::settle(const SaveOutcome& outcome, const MergePlan& plan)
             show(i, outcome.after[i]);
         return;
     }
-    m_bases.saveNotConfirmed(outcome, plan);
+    m_edits.saveNotConfirmed(outcome, plan);
     // What the state holds now, read whole from the same file: the boxes not edited take it.
     if (outcome.sameFile)
-        follow(planMerge(m_bases.bases(), edits(), outcome.after), outcome.after);
+        follow(planMerge(m_edits.bases(), edits(), outcome.after), outcome.after);
 }
 
 void EditorModel::FollowState()
@@ -289,7 +289,7 @@ void EditorModel::FollowState()
         if (outcome.status != ReadOutcome::Status::Done)
             return;
         changed =
-            follow(planMerge(m_bases.bases(), edits(), outcome.state.bytes), outcome.state.bytes);
+            follow(planMerge(m_edits.bases(), edits(), outcome.state.bytes), outcome.state.bytes);
     }
     // The caret's box took a value the person did not type: typing replaces it, as after Tab.
     const std::optional<std::size_t> caret = m_view.caretField();

@@ -2,8 +2,8 @@
 
 #include "editor/Command.h"
 #include "editor/Dialogs.h"
+#include "editor/EditTracker.h"
 #include "editor/EditorView.h"
-#include "editor/FieldBases.h"
 #include "editor/MergePlan.h"
 #include "statefile/ByteFile.h"
 #include "statefile/FieldTable.h"
@@ -25,8 +25,9 @@ class EditorModel {
 public:
     EditorModel(EditorView& view, ByteFile& file, Dialogs dialogs);
 
-    // Greys Save until a load has succeeded; the window calls it once its controls are made.
-    void start();
+    // Greys Save until a load has succeeded, and enables it after; the window calls it once its
+    // controls are made.
+    void refreshSaveEnabled();
 
     // Load asks for a state, starting in the folder of the last one loaded, and shows it; the
     // file is remembered for Save only when its load succeeds. Save writes the edited boxes into
@@ -91,7 +92,7 @@ private:
     ByteFile& m_file;
     Dialogs m_dialogs;
     std::array<std::string, fieldCount> m_texts;
-    FieldBases m_bases;
+    EditTracker m_edits;
     std::string m_stateFileName;
     std::string m_lastFolder;
     int m_commandDepth = 0;

@@ -72,6 +72,11 @@ constexpr bool menuTableIsWellFormed()
 static_assert(menuTableIsWellFormed());
 
 // The shortcut as menus show it: "Ctrl+O"; empty for none.
-std::string shortcutText(const MenuItem& item);
+inline std::string shortcutText(const MenuItem& item)
+{
+    if (item.controlKey == 0)
+        return {};
+    return std::string("Ctrl+") + item.controlKey;
+}
 
 } // namespace zorvak

@@ -75,7 +75,7 @@ frmEditor::frmEditor(QWidget* parent)
 void frmEditor::attach(zorvak::EditorModel& model)
 {
     m_model = &model;
-    m_model->start();
+    m_model->refreshSaveEnabled();
 }
 
 frmEditor::~frmEditor()

@@ -83,7 +83,7 @@ zorvak::Dialogs frmEditor::dialogs()
 void frmEditor::attach(zorvak::EditorModel& model)
 {
     m_model = &model;
-    m_model->start();
+    m_model->refreshSaveEnabled();
 }
 
 bool frmEditor::translateShortcutsAndTabs(MSG& message)

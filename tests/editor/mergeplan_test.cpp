@@ -1,7 +1,7 @@
 // The merge of the person's edits with the state, field by field, as a three-way merge does:
 // what counts as the person's edit, and what a save or a return does with each field.
 
-#include "editor/FieldBases.h"
+#include "editor/EditTracker.h"
 #include "editor/MergePlan.h"
 
 #include <doctest/doctest.h>
@@ -39,10 +39,10 @@ TEST_CASE("a box is edited when the person changed it away from what the editor 
     };
     for (const auto& row : rows) {
         INFO(std::string(row.name));
-        FieldBases bases;
-        bases.shown(13, 200, 48); // Power: 200 in the state, held at 48 in the box
+        EditTracker edits;
+        edits.shown(13, 200, 48); // Power: 200 in the state, held at 48 in the box
         if (row.personChanged)
-            bases.changedByPerson(13);
+            edits.changedByPerson(13);
         if (row.unconfirmed != Unconfirmed::None) {
             const bool held = row.unconfirmed == Unconfirmed::HeldWrite;
             SaveOutcome outcome;
@@ -52,12 +52,12 @@ TEST_CASE("a box is edited when the person changed it away from what the editor 
             outcome.attempted = {13};
             MergePlan plan;
             plan.steps[13] = held ? MergeStep::HeldWrite : MergeStep::Write;
-            bases.saveNotConfirmed(outcome, plan);
+            edits.saveNotConfirmed(outcome, plan);
             // Either byte counts as unchanged on the state until it is read again.
-            CHECK(bases.bases()[13].holds(200));
-            CHECK(bases.bases()[13].holds(held ? 48 : 30));
+            CHECK(edits.bases()[13].holds(200));
+            CHECK(edits.bases()[13].holds(held ? 48 : 30));
         }
-        CHECK(bases.edited(13, row.boxText) == row.edited);
+        CHECK(edits.edited(13, row.boxText) == row.edited);
     }
 }
 

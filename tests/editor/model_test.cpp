@@ -49,7 +49,7 @@ struct ModelFixture : OpenDialogDouble {
         disk.create(secondPath, stateBytes(sampleFieldBytes()));
         disk.create(shortPath, stateBytes(sampleFieldBytes(), 100));
         view.model = &model;
-        model.start();
+        model.refreshSaveEnabled();
     }
 
     void load(const std::string& path)

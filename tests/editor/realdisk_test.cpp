@@ -326,7 +326,7 @@ TEST_CASE_FIXTURE(TornSaveFixture,
                            return false;
                        }});
     view.model = &model;
-    model.start();
+    model.refreshSaveEnabled();
     model.commandChosen(Command::Load);
     view.type(lives, "7");
 

@@ -74,7 +74,7 @@ Simulation::Simulation(SimulatedDisk::Rule rule, const SimulationStart& start)
     m_view.model = &m_model;
     m_view.caretMoved = [this](std::size_t field) { m_checker.caretMoved(field); };
     m_view.onClose = [this] { m_checker.windowClosed(); };
-    m_model.start();
+    m_model.refreshSaveEnabled();
 }
 
 std::optional<std::string> Simulation::run(const std::vector<Step>& steps, bool settle)

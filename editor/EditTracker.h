@@ -15,7 +15,7 @@ namespace zorvak {
 // changes: its base, its reference text (what the editor last showed in its box from the state,
 // after the meter rule: always the decimal text of a byte, so the byte is kept), whether the
 // person changed the box since, and whether a save of the person's value is not confirmed yet.
-class FieldBases {
+class EditTracker {
 public:
     // The box shows the state's `byte` as the decimal text of `shownByte` (the byte, or the
     // meter's limit above it): after a read that the box follows, a load, or a confirmed save.

@@ -1,20 +1,20 @@
-#include "editor/FieldBases.h"
+#include "editor/EditTracker.h"
 
 #include "statefile/TextRules.h"
 
 namespace zorvak {
 
-void FieldBases::shown(std::size_t field, std::uint8_t byte, std::uint8_t shownByte)
+void EditTracker::shown(std::size_t field, std::uint8_t byte, std::uint8_t shownByte)
 {
     m_fields[field] = {{byte, std::nullopt}, shownByte, false, false};
 }
 
-void FieldBases::changedByPerson(std::size_t field)
+void EditTracker::changedByPerson(std::size_t field)
 {
     m_fields[field].personChanged = true;
 }
 
-void FieldBases::saveNotConfirmed(const SaveOutcome& outcome, const MergePlan& plan)
+void EditTracker::saveNotConfirmed(const SaveOutcome& outcome, const MergePlan& plan)
 {
     if (outcome.status == SaveOutcome::Status::Done)
         return;
@@ -28,14 +28,14 @@ void FieldBases::saveNotConfirmed(const SaveOutcome& outcome, const MergePlan& p
     }
 }
 
-bool FieldBases::edited(std::size_t field, const std::string& boxText) const
+bool EditTracker::edited(std::size_t field, const std::string& boxText) const
 {
     const Tracked& tracked = m_fields[field];
     return tracked.unconfirmed ||
            (tracked.personChanged && boxText != byteToText(tracked.reference));
 }
 
-std::array<FieldBase, fieldCount> FieldBases::bases() const
+std::array<FieldBase, fieldCount> EditTracker::bases() const
 {
     std::array<FieldBase, fieldCount> result;
     for (std::size_t i = 0; i < fieldCount; ++i)
