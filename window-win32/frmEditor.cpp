@@ -58,7 +58,7 @@ frmEditor::frmEditor()
         throw std::runtime_error("cannot create the window");
     m_dpi = dpiOf(m_window);
     m_controls.create(m_window, m_dpi);
-    useIconsFor(m_dpi);
+    m_icons.use(m_window, m_dpi);
     sizeWindow();
 }
 
@@ -68,10 +68,6 @@ frmEditor::~frmEditor()
     if (m_window) {
         SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
         DestroyWindow(m_window);
-    }
-    for (HICON icon : {m_bigIcon, m_smallIcon}) {
-        if (icon)
-            DestroyIcon(icon);
     }
 }
 
@@ -251,32 +247,13 @@ void frmEditor::onDpiChanged(int dpi, const RECT& suggested)
 {
     m_dpi = dpi;
     m_controls.useDpi(dpi);
-    useIconsFor(dpi);
+    m_icons.use(m_window, dpi);
     sizeWindow(POINT{suggested.left, suggested.top});
 }
 
 void frmEditor::onDestroy()
 {
     PostQuitMessage(0);
-}
-
-void frmEditor::useIconsFor(int dpi)
-{
-    const struct {
-        WPARAM which;
-        int size;
-        HICON& kept;
-    } icons[] = {{ICON_BIG, bigIconSize(dpi), m_bigIcon},
-                 {ICON_SMALL, smallIconSize(dpi), m_smallIcon}};
-    for (const auto& icon : icons) {
-        HICON loaded = loadEditorIcon(icon.size);
-        if (!loaded)
-            continue;
-        SendMessageW(m_window, WM_SETICON, icon.which, reinterpret_cast<LPARAM>(loaded));
-        if (icon.kept)
-            DestroyIcon(icon.kept);
-        icon.kept = loaded;
-    }
 }
 
 SIZE frmEditor::outerSizeFor(int dpi) const

@@ -6,6 +6,7 @@
 #include "window-win32/EditorControls.h"
 #include "window-win32/MeterProgressBar.h"
 #include "window-win32/Win32.h"
+#include "window-win32/WindowIcons.h"
 
 #include <memory>
 #include <optional>
@@ -70,8 +71,6 @@ private:
     void onDpiChanged(int dpi, const RECT& suggested);
     void onDestroy();
 
-    // The icons drawn sharp at the window's dpi: in its caption, the taskbar and Alt+Tab.
-    void useIconsFor(int dpi);
     // The window around a client area of the table's size at its dpi, at `origin` where one
     // is given.
     void sizeWindow(std::optional<POINT> origin = std::nullopt);
@@ -80,8 +79,7 @@ private:
 
     HWND m_window = nullptr;
     EditorControls m_controls;
-    HICON m_bigIcon = nullptr;
-    HICON m_smallIcon = nullptr;
+    WindowIcons m_icons;
     HCURSOR m_pointerBeforeBusy = nullptr;
     HWND m_lastFocus = nullptr; // the box that last took the caret, which it gets back
     int m_dpi = USER_DEFAULT_SCREEN_DPI;
