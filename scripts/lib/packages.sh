@@ -94,7 +94,7 @@ too_old() {
     found="${found%%[-+~]*}"
     if ! version_at_least "$found" "$needed"; then
         echo "This system has $what $found, and the editor needs $what $needed or newer." >&2
-        echo "Debian 12 and Ubuntu 24.04 or later have it; elsewhere install it first (see README.md)." >&2
+        echo "Debian 12 and Ubuntu 24.04 or later have it; elsewhere install it first (see docs/building.md)." >&2
         exit 1
     fi
 }
@@ -133,7 +133,7 @@ install_missing_packages() {
     done
     [ ${#wanted[@]} -eq 0 ] && return 0
     if ! command -v apt-get >/dev/null 2>&1; then
-        echo "Missing: ${wanted[*]}. Install CMake $CMAKE_NEEDED+, a C++20 compiler and Qt $QT_NEEDED+ (see README.md)." >&2
+        echo "Missing: ${wanted[*]}. Install CMake $CMAKE_NEEDED+, a C++20 compiler and Qt $QT_NEEDED+ (see docs/building.md)." >&2
         return 1
     fi
     as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
@@ -143,7 +143,7 @@ install_missing_packages() {
         [ -n "$(candidate_version "$package")" ] || unoffered+=("$package")
     done
     if [ ${#unoffered[@]} -gt 0 ]; then
-        echo "This release offers no package ${unoffered[*]}, which the scripts need (see README.md)." >&2
+        echo "This release offers no package ${unoffered[*]}, which the scripts need (see docs/building.md)." >&2
         return 1
     fi
     # Fresh lists may offer optional packages that empty or stale ones did not.
