@@ -85,6 +85,8 @@ ArgumentsOrMistake readArguments(const std::vector<std::string>& given)
     if (show) {
         if (operands.empty())
             return mistake("'show' needs at least one FILE");
+        if (std::count(operands.begin(), operands.end(), "-") > 1)
+            return mistake("standard input ('-') can be named only once");
         arguments.action = Arguments::Action::Show;
         arguments.files = operands;
         return {arguments, std::nullopt};
@@ -93,6 +95,8 @@ ArgumentsOrMistake readArguments(const std::vector<std::string>& given)
         return mistake("'set' needs a FILE and at least one NAME=VALUE");
     if (operands.size() == 1)
         return mistake("'set' needs at least one NAME=VALUE after the FILE");
+    if (operands.front() == "-")
+        return mistake("'set' writes a state in place: it cannot take standard input ('-')");
     arguments.action = Arguments::Action::Set;
     arguments.files = {operands.front()};
     arguments.assignments.assign(operands.begin() + 1, operands.end());

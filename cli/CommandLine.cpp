@@ -3,17 +3,20 @@
 
 #include "cli/Arguments.h"
 #include "cli/DisplayWidth.h"
+#include "cli/JsonFileName.h"
 #include "presentation/MeterRule.h"
 #include "presentation/OutcomeWords.h"
 #include "presentation/Version.h"
 #include "statefile/FieldTable.h"
 #include "statefile/StateAccess.h"
+#include "statefile/SystemText.h"
 #include "statefile/TextRules.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <optional>
 #include <string_view>
 
@@ -57,7 +60,9 @@ constexpr std::string_view programHelp =
 constexpr std::string_view showHelp =
     "Usage: zorvak-state show [--json] FILE...\n"
     "Print the seventeen values of each state FILE side by side, one column a state:\n"
-    "a * marks a row whose values differ, and a - a state that could not be read.\n"
+    "a * marks a row whose values differ. A state that could not be read has no\n"
+    "column; its message on standard error says why. A FILE of - is the state on\n"
+    "standard input, read to its end.\n"
     "\n"
     "Options:\n"
     "  --json       print JSON instead: a list with an object for each state, with\n"
@@ -158,21 +163,27 @@ std::string shownName(std::string_view name)
     return shown;
 }
 
-// A file's name in a sentence.
-std::string quotedName(std::string_view name)
-{
-    return "'" + shownName(name) + "'";
-}
-
 std::string padded(const std::string& text, std::size_t width)
 {
     const std::size_t cells = displayWidth(text);
     return cells >= width ? text : text + std::string(width - cells, ' ');
 }
 
-void printTable(const std::vector<std::string>& names, const std::vector<ReadOutcome>& reads,
+// A column for each state that was read; nothing at all where none was, as the others' messages
+// say why.
+void printTable(const std::vector<std::string>& allNames, const std::vector<ReadOutcome>& allReads,
                 std::ostream& out)
 {
+    std::vector<std::string> names;
+    std::vector<ReadOutcome> reads;
+    for (std::size_t i = 0; i < allReads.size(); ++i) {
+        if (allReads[i].status == ReadOutcome::Status::Done) {
+            names.push_back(allNames[i]);
+            reads.push_back(allReads[i]);
+        }
+    }
+    if (reads.empty())
+        return;
     std::size_t keyWidth = 0;
     for (const Field& field : fields)
         keyWidth = std::max(keyWidth, field.key.size());
@@ -196,10 +207,6 @@ void printTable(const std::vector<std::string>& names, const std::vector<ReadOut
         std::optional<std::uint8_t> first;
         bool differ = false;
         for (const ReadOutcome& read : reads) {
-            if (read.status != ReadOutcome::Status::Done) {
-                cells.emplace_back("-");
-                continue;
-            }
             const std::uint8_t byte = read.state.bytes[field];
             differ = differ || (first && *first != byte);
             first = first.value_or(byte);
@@ -215,7 +222,7 @@ void printJson(const std::vector<std::string>& names, const std::vector<ReadOutc
     nlohmann::ordered_json states = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < names.size(); ++i) {
         nlohmann::ordered_json state;
-        state["file"] = names[i];
+        addFileName(state, names[i]);
         if (reads[i].status == ReadOutcome::Status::Done) {
             state["size"] = reads[i].state.size;
             nlohmann::ordered_json values = nlohmann::ordered_json::object();
@@ -223,9 +230,11 @@ void printJson(const std::vector<std::string>& names, const std::vector<ReadOutc
                 values[std::string(fields[field].key)] = reads[i].state.bytes[field];
             state["values"] = values;
         } else {
+            if (reads[i].status == ReadOutcome::Status::TooShort)
+                state["size"] = reads[i].state.size; // known, though too short
             nlohmann::ordered_json error = {
                 {"reason", reasonKey(reads[i])},
-                {"message", readOutcomeText(quotedName(names[i]), reads[i], Client::CommandLine)}};
+                {"message", readOutcomeText(shownName(names[i]), reads[i], Client::CommandLine)}};
             if (reasonKey(reads[i]) == "other")
                 error["system-error"] = reads[i].failure.systemError;
             state["error"] = error;
@@ -236,15 +245,70 @@ void printJson(const std::vector<std::string>& names, const std::vector<ReadOutc
     out << states.dump(2, ' ', true, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
-ExitCode show(const Arguments& arguments, ByteFile& file, std::ostream& out, std::ostream& err)
+// The system's error for a stream that is not open.
+#ifdef _WIN32
+constexpr long notOpenError = 6; // ERROR_INVALID_HANDLE
+#else
+constexpr long notOpenError = EBADF;
+#endif
+
+// A name that holds * or ?, which Windows takes in no file name, and which is still here only
+// because it matched no file (the program expands them itself there).
+bool unmatchedPattern([[maybe_unused]] const std::string& name)
 {
+#ifdef _WIN32
+    return name.find_first_of("*?") != std::string::npos;
+#else
+    return false;
+#endif
+}
+
+ReadOutcome noMatch()
+{
+    ReadOutcome outcome;
+    outcome.status = ReadOutcome::Status::Failed;
+    outcome.failure.error = FileError::NoMatch;
+    return outcome;
+}
+
+// The state piped into standard input, read to its end; its size is the count of bytes read.
+ReadOutcome readStandardInput(const StandardInput& input)
+{
+    ReadOutcome outcome;
+    if (!input.open || !input.readAll) {
+        outcome.status = ReadOutcome::Status::Failed;
+        outcome.failure = {FileError::Other, notOpenError, systemText(notOpenError)};
+        return outcome;
+    }
+    const StandardInput::Read read = input.readAll(static_cast<std::size_t>(minimumStateSize));
+    if (read.error != 0) {
+        outcome.status = ReadOutcome::Status::Failed;
+        outcome.failure = {FileError::Other, read.error, systemText(read.error)};
+        return outcome;
+    }
+    return stateOfBytes(read.head, read.size);
+}
+
+ExitCode show(const Arguments& arguments, ByteFile& file, const StandardInput& input,
+              std::ostream& out, std::ostream& err)
+{
+    const bool readsInput =
+        std::find(arguments.files.begin(), arguments.files.end(), "-") != arguments.files.end();
+    if (readsInput && input.open && input.terminal)
+        return usageMistake(err, "standard input is a terminal: pipe a state into it, or give a "
+                                 "FILE");
     std::vector<ReadOutcome> reads;
     bool anyFailed = false;
     for (const std::string& name : arguments.files) {
-        reads.push_back(readState(file, name));
+        if (name == "-")
+            reads.push_back(readStandardInput(input));
+        else if (unmatchedPattern(name))
+            reads.push_back(noMatch());
+        else
+            reads.push_back(readState(file, name));
         if (reads.back().status != ReadOutcome::Status::Done) {
             anyFailed = true;
-            say(err, readOutcomeText(quotedName(name), reads.back(), Client::CommandLine));
+            say(err, readOutcomeText(shownName(name), reads.back(), Client::CommandLine));
         }
     }
     if (arguments.json)
@@ -270,7 +334,12 @@ ExitCode set(const Arguments& arguments, ByteFile& file, std::ostream& out, std:
         }
         if (given[field])
             return usageMistake(err, "'" + std::string(fields[field].key) + "' is given twice");
-        given[field] = assignment.substr(equals + 1);
+        std::string value = assignment.substr(equals + 1);
+        // A value read from a Windows text file ends in a carriage return; one anywhere else
+        // stays a mistake, as "1\r2" is 1 to the boxes, never 12.
+        if (value.ends_with('\r'))
+            value.pop_back();
+        given[field] = value;
     }
 
     // Every value is checked before the file is opened: a refused value writes nothing.
@@ -296,11 +365,15 @@ ExitCode set(const Arguments& arguments, ByteFile& file, std::ostream& out, std:
         }
     }
 
+    if (unmatchedPattern(name)) {
+        say(err, dryRunOutcomeText(shownName(name), noMatch(), Client::CommandLine));
+        return ExitCode::FileRefused;
+    }
     if (arguments.dryRun) {
         // Opened as the save opens it, so that it is refused where the save would be.
         const ReadOutcome read = readStateAsSaveWould(file, name);
         if (read.status != ReadOutcome::Status::Done) {
-            say(err, dryRunOutcomeText(quotedName(name), read, Client::CommandLine));
+            say(err, dryRunOutcomeText(shownName(name), read, Client::CommandLine));
             return ExitCode::FileRefused;
         }
         for (const std::size_t i : focusOrder) {
@@ -315,7 +388,7 @@ ExitCode set(const Arguments& arguments, ByteFile& file, std::ostream& out, std:
     const SaveOutcome saved = saveState(file, name, [&](const StateSnapshot&) { return writes; });
     if (saved.status == SaveOutcome::Status::Done)
         return ExitCode::Done;
-    say(err, saveOutcomeText(quotedName(name), saved, Client::CommandLine));
+    say(err, saveOutcomeText(shownName(name), saved, Client::CommandLine));
     // Once a write was tried, the state may hold part of it.
     return saved.writeTried() ? ExitCode::NotConfirmed : ExitCode::FileRefused;
 }
@@ -323,7 +396,7 @@ ExitCode set(const Arguments& arguments, ByteFile& file, std::ostream& out, std:
 } // namespace
 
 ExitCode runCommandLine(const std::vector<std::string>& arguments, ByteFile& file,
-                        std::ostream& out, std::ostream& err)
+                        std::ostream& out, std::ostream& err, const StandardInput& input)
 {
     const ArgumentsOrMistake read = readArguments(arguments);
     if (read.mistake)
@@ -346,7 +419,7 @@ ExitCode runCommandLine(const std::vector<std::string>& arguments, ByteFile& fil
         out << program << " " << ZORVAK_VERSION << '\n';
         return ExitCode::Done;
     case Arguments::Action::Show:
-        return show(given, file, out, err);
+        return show(given, file, input, out, err);
     case Arguments::Action::Set:
         return set(given, file, out, err);
     }

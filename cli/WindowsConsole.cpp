@@ -43,11 +43,33 @@ std::optional<std::string> writeConsole(ConsoleStream stream, const std::string&
     return std::nullopt;
 }
 
+namespace {
+
+// Whether `a` comes before `b` as Windows orders names: ordinal, ignoring case, beyond ASCII
+// too.
+bool comesBefore(const std::string& a, const std::string& b)
+{
+    const std::wstring wideA = zorvak::toWideText(a);
+    const std::wstring wideB = zorvak::toWideText(b);
+    const int order = CompareStringOrdinal(wideA.c_str(), static_cast<int>(wideA.size()),
+                                           wideB.c_str(), static_cast<int>(wideB.size()), TRUE);
+    if (order != CSTR_EQUAL)
+        return order == CSTR_LESS_THAN;
+    return a < b; // the same but for case: a fixed order all the same
+}
+
+} // namespace
+
 std::vector<std::string> expandWildcards(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> expanded;
-    for (const std::string& argument : arguments) {
-        if (argument.find_first_of("*?") == std::string::npos || argument.rfind('-', 0) == 0) {
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool option = !optionsEnded && argument.rfind('-', 0) == 0;
+        if (i > 0 && argument == "--")
+            optionsEnded = true; // after the command, "--" ends the options
+        if (argument.find_first_of("*?") == std::string::npos || option) {
             expanded.push_back(argument);
             continue;
         }
@@ -71,8 +93,39 @@ std::vector<std::string> expandWildcards(const std::vector<std::string>& argumen
             expanded.push_back(argument);
             continue;
         }
-        std::sort(matches.begin(), matches.end());
+        std::sort(matches.begin(), matches.end(), comesBefore);
         expanded.insert(expanded.end(), matches.begin(), matches.end());
     }
     return expanded;
+}
+
+zorvak::StandardInput standardInput()
+{
+    zorvak::StandardInput input;
+    HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+    input.open = handle != nullptr && handle != INVALID_HANDLE_VALUE;
+    DWORD mode = 0;
+    input.terminal = input.open && GetConsoleMode(handle, &mode);
+    input.readAll = [handle](std::size_t keep) {
+        zorvak::StandardInput::Read read;
+        std::vector<std::uint8_t> buffer(65536);
+        for (;;) {
+            DWORD got = 0;
+            if (!ReadFile(handle, buffer.data(), static_cast<DWORD>(buffer.size()), &got,
+                          nullptr)) {
+                const DWORD error = GetLastError();
+                if (error != ERROR_BROKEN_PIPE) // the writer closed its end: the end
+                    read.error = static_cast<int>(error);
+                return read;
+            }
+            if (got == 0)
+                return read;
+            const std::size_t kept =
+                std::min<std::size_t>(got, keep - std::min(keep, read.head.size()));
+            read.head.insert(read.head.end(), buffer.begin(),
+                             buffer.begin() + static_cast<std::ptrdiff_t>(kept));
+            read.size += got;
+        }
+    };
+    return input;
 }

@@ -22,7 +22,8 @@ int wmain(int argc, wchar_t* argv[])
     std::ostringstream out;
     std::ostringstream err;
     zorvak::StateFile file;
-    zorvak::ExitCode code = zorvak::runCommandLine(expandWildcards(arguments), file, out, err);
+    zorvak::ExitCode code =
+        zorvak::runCommandLine(expandWildcards(arguments), file, out, err, standardInput());
     // A message that cannot be written changes nothing that was done; output that cannot is an
     // error of its own.
     writeConsole(ConsoleStream::Error, err.str());
@@ -75,6 +76,29 @@ std::optional<std::string> writeAll(int fd, bool open, const std::string& text)
     return std::nullopt;
 }
 
+// Reads standard input to its end, keeping its first `keep` bytes.
+zorvak::StandardInput::Read readStandardInput(std::size_t keep)
+{
+    zorvak::StandardInput::Read read;
+    std::array<std::uint8_t, 65536> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            read.error = errno;
+            return read;
+        }
+        if (got == 0)
+            return read;
+        const auto count = static_cast<std::size_t>(got);
+        const std::size_t kept = std::min(count, keep - std::min(keep, read.head.size()));
+        read.head.insert(read.head.end(), buffer.begin(),
+                         buffer.begin() + static_cast<std::ptrdiff_t>(kept));
+        read.size += count;
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -87,7 +111,11 @@ int main(int argc, char* argv[])
     std::ostringstream out;
     std::ostringstream err;
     zorvak::StateFile file;
-    zorvak::ExitCode code = zorvak::runCommandLine(arguments, file, out, err);
+    zorvak::StandardInput input;
+    input.open = open[0];
+    input.terminal = open[0] && ::isatty(STDIN_FILENO) == 1;
+    input.readAll = readStandardInput;
+    zorvak::ExitCode code = zorvak::runCommandLine(arguments, file, out, err, input);
     // Messages first, as they come before the values they stand beside. A message that cannot
     // be written changes nothing that was done; output that cannot is an error of its own.
     writeAll(STDERR_FILENO, open[2], err.str());

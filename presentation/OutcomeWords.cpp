@@ -42,6 +42,20 @@ constexpr std::array<ErrorRow, fileErrorCount> errorTable{{
       "It was moved, renamed or deleted since it was loaded: load it from where it is now, and "
       "save again."},
      {"", ""}},
+    {FileError::NotAFolder,
+     "not-a-folder",
+     "A name on its path is a file, not a folder",
+     nullptr,
+     {"Check the path, and load the state from where it is.",
+      "Check the path, and load the state from where it is now."},
+     {"Check the path.", "Check the path."}},
+    {FileError::NoMatch,
+     "no-match",
+     "No file matches it",
+     nullptr,
+     {"", ""},
+     {"Check the pattern, and the folder it names.",
+      "Check the pattern, and the folder it names."}},
     {FileError::AccessDenied,
      "access-denied",
      "You do not have permission to read it",
@@ -70,6 +84,13 @@ constexpr std::array<ErrorRow, fileErrorCount> errorTable{{
      nullptr,
      {enterFolders, enterFolders},
      {enterFolders, enterFolders}},
+    // The system's own reason: no permission a person can give mends it.
+    {FileError::NotPermitted,
+     "not-permitted",
+     "The system does not permit it (the file may be immutable or append-only)",
+     nullptr,
+     {"", ""},
+     {"", ""}},
     {FileError::Folder,
      "folder",
      "It is a folder",
@@ -295,13 +316,23 @@ const char* const chooseAState = "Choose a state that the emulator saved (.zst, 
 
 std::string headingOf(Heading heading, const std::string& name, Client client)
 {
+    // The command line's message is one line, as GNU tools write theirs: "NAME: what was tried:
+    // why". It says first what it did where it wrote the values.
+    if (client == Client::CommandLine) {
+        switch (heading) {
+        case Heading::Read:
+            return name + ": cannot read: ";
+        case Heading::ReadBack:
+            return name + ": written, but could not be read back: ";
+        case Heading::Write:
+            break;
+        }
+        return name + ": cannot write: ";
+    }
     switch (heading) {
     case Heading::Read:
         return "Cannot read file " + name + ":\n";
     case Heading::ReadBack:
-        // The command line says first what it did: it wrote the values.
-        if (client == Client::CommandLine)
-            return "The values were written into " + name + ", but could not be read back:\n";
         return "Cannot read back file " + name + ":\n";
     case Heading::Write:
         break;

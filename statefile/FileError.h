@@ -11,10 +11,13 @@ namespace zorvak {
 enum class FileError {
     None,
     NotFound,       // no file of that name, or no folder on its path
+    NotAFolder,     // a name on its path, before the last, is a file and not a folder
+    NoMatch,        // a pattern (* or ?) that matched no file, where the program expands them
     AccessDenied,   // no permission to open it as asked, and it is not known which is missing
     ReadingDenied,  // no permission to read it
     WritingDenied,  // no permission to write to it
     FolderDenied,   // no permission to enter a folder on its path
+    NotPermitted,   // the system permits it to no one: an immutable or append-only file
     Folder,         // a folder, not a file
     NotRegularFile, // a device, a pipe or a socket
     InUse,          // another program holds the file, or a part of it

@@ -230,6 +230,24 @@ ReadOutcome readState(ByteFile& file, const std::string& path)
     return readWith(file, path, ByteFile::Access::Read, false);
 }
 
+ReadOutcome stateOfBytes(std::span<const std::uint8_t> head, std::uint64_t size)
+{
+    ReadOutcome outcome;
+    outcome.state.size = size;
+    if (size < minimumStateSize) {
+        outcome.status = ReadOutcome::Status::TooShort;
+        return outcome;
+    }
+    if (head.size() < minimumStateSize) { // fewer bytes kept than the count says were given
+        outcome.status = ReadOutcome::Status::Failed;
+        outcome.failure.error = FileError::EndOfFile;
+        return outcome;
+    }
+    for (std::size_t i = 0; i < fieldCount; ++i)
+        outcome.state.bytes[i] = head[fields[i].offset];
+    return outcome;
+}
+
 ReadOutcome readStateAsSaveWould(ByteFile& file, const std::string& path)
 {
     return readWith(file, path, ByteFile::Access::ReadWriteShared, true);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct ReadOutcome {
 // Reads the seventeen fields of the state at `path`, with one read of the span that holds
 // them. It is only read.
 ReadOutcome readState(ByteFile& file, const std::string& path);
+
+// A state given as bytes rather than as a file, as a pipe gives it: `head`, its first bytes (at
+// least minimumStateSize of them where there are so many), and `size`, the count of all. The
+// same size rule holds as for a file.
+ReadOutcome stateOfBytes(std::span<const std::uint8_t> head, std::uint64_t size);
 
 // The same, through an open as a save's would be, for reading and writing, that lets other
 // programs do anything meanwhile, and read as a save reads it (below): where a save would refuse

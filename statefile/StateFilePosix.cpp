@@ -88,11 +88,13 @@ bool StateFile::failWithSystemError()
     const int code = errno;
     switch (code) {
     case ENOENT:
-    case ENOTDIR:
         return fail(FileError::NotFound, code);
+    case ENOTDIR:
+        return fail(FileError::NotAFolder, code);
     case EACCES:
-    case EPERM:
         return fail(FileError::AccessDenied, code);
+    case EPERM: // not a right a mode gives: no chmod mends it
+        return fail(FileError::NotPermitted, code);
     case EISDIR:
         return fail(FileError::Folder, code);
     case ENXIO:  // a socket, or a FIFO with no one at its other end

@@ -20,9 +20,10 @@ REQUIRED_PACKAGES=(
 
 # Further packages for the tests: the checkers of the code's form (which take the files to
 # check from git; the formatter and clang-tidy at the one version whose output the checks
-# take), the validators of the desktop files, the Debian package's tools (`file` is
-# how CPack reads the binary's dependencies), Google Benchmark, so that the benchmarks are
-# compiled with everything else, and RapidCheck for the simulation's random explorer.
+# take), the validators of the desktop files, man to render the manual pages, the Debian
+# package's tools (`file` is how CPack reads the binary's dependencies), Google Benchmark, so
+# that the benchmarks are compiled with everything else, and RapidCheck for the simulation's
+# random explorer.
 # shellcheck disable=SC2034 # used by the scripts that source this file
 TEST_PACKAGES=(
     git
@@ -35,6 +36,8 @@ TEST_PACKAGES=(
     file
     lintian
     python3
+    man-db
+    groff-base
     libbenchmark-dev
     librapidcheck-dev
 )

@@ -47,7 +47,21 @@ struct CommandLineFixture {
     {
         out.str({});
         err.str({});
-        return zorvak::runCommandLine(arguments, file, out, err);
+        return zorvak::runCommandLine(arguments, file, out, err, input);
+    }
+    // Standard input holding `bytes`, given in pieces as a pipe gives them.
+    void pipeIn(const std::string& bytes)
+    {
+        input.open = true;
+        input.terminal = false;
+        input.readAll = [bytes, this](std::size_t keep) {
+            ++inputReads;
+            zorvak::StandardInput::Read read;
+            read.size = bytes.size();
+            read.head.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(
+                                                                std::min(keep, bytes.size())));
+            return read;
+        };
     }
     std::string name(const fs::path& path) const { return nameOf(path); }
 
@@ -57,6 +71,8 @@ struct CommandLineFixture {
     const fs::path tooShort = folder / "short.zs2";
     const std::string original = makeState(sampleFieldBytes());
     SeamFile file;
+    zorvak::StandardInput input; // closed, unless a test pipes a state in
+    int inputReads = 0;
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -115,23 +131,38 @@ TEST_CASE_FIXTURE(CommandLineFixture,
     CHECK(err.str().empty());
 }
 
-TEST_CASE_FIXTURE(CommandLineFixture, "show of three states marks what differs, and one that fails")
+TEST_CASE_FIXTURE(CommandLineFixture,
+                  "show marks what differs; a state it could not read has no column")
 {
     CHECK(run({"show", name(first), name(second), name(tooShort)}) == ExitCode::FileRefused);
 
     const std::vector<std::string> lines = linesOf(out.str());
     REQUIRE(lines.size() == 18);
-    CHECK(wordsOf(lines[0]) == std::vector<std::string>{name(first), name(second), name(tooShort)});
-    CHECK(wordsOf(lines[1]) == std::vector<std::string>{"remote-ammo-1", "0", "0", "-"});
-    CHECK(wordsOf(lines[13]) == std::vector<std::string>{"*", "lives", "5", "9", "-"});
-    CHECK(wordsOf(lines[17]) == std::vector<std::string>{"*", "power", "30", "44", "-"});
+    CHECK(wordsOf(lines[0]) == std::vector<std::string>{name(first), name(second)});
+    CHECK(wordsOf(lines[1]) == std::vector<std::string>{"remote-ammo-1", "0", "0"});
+    CHECK(wordsOf(lines[13]) == std::vector<std::string>{"*", "lives", "5", "9"});
+    CHECK(wordsOf(lines[17]) == std::vector<std::string>{"*", "power", "30", "44"});
     // The columns line up under their names.
-    CHECK(lines[13].find(" 9 ") == lines[0].find(name(second)) - 1);
-    // The failing state's message, and nothing else, on standard error.
-    CHECK(err.str() == "zorvak-state: Cannot read file '" + name(tooShort) +
-                           "':\nIt is only 100 bytes long, and a Zorvak save state holds at "
-                           "least 6998 bytes. Choose a state that the emulator saved (.zst, .zs1 "
-                           "to .zs9).\n");
+    CHECK(lines[13].find(" 9") == lines[0].find(name(second)) - 1);
+    // The failing state's message, one line, and nothing else, on standard error.
+    CHECK(err.str() == "zorvak-state: " + name(tooShort) +
+                           ": cannot read: It is only 100 bytes long, and a Zorvak save state "
+                           "holds at least 6998 bytes. Choose a state that the emulator saved "
+                           "(.zst, .zs1 to .zs9).\n");
+}
+
+TEST_CASE_FIXTURE(CommandLineFixture, "show prints no table where it could read no state")
+{
+    const std::string missing = name(folder / "missing.zs3");
+    CHECK(run({"show", missing, name(tooShort)}) == ExitCode::FileRefused);
+
+    CHECK(out.str().empty());
+    CHECK(err.str() ==
+          "zorvak-state: " + missing +
+              ": cannot read: There is no file of that name.\nzorvak-state: " + name(tooShort) +
+              ": cannot read: It is only 100 bytes long, and a Zorvak save state "
+              "holds at least 6998 bytes. Choose a state that the emulator saved "
+              "(.zst, .zs1 to .zs9).\n");
 }
 
 TEST_CASE_FIXTURE(CommandLineFixture, "columns are counted in the cells a terminal draws")
@@ -167,9 +198,21 @@ TEST_CASE_FIXTURE(CommandLineFixture,
     CHECK(states[1]["file"] == missing);
     CHECK(states[1]["error"]["reason"] == "not-found");
     CHECK(states[1]["error"]["message"] ==
-          "Cannot read file '" + missing + "':\nThere is no file of that name.");
+          missing + ": cannot read: There is no file of that name.");
     CHECK(states[1].count("values") == 0);
+    CHECK(states[1].count("size") == 0); // not known
     CHECK(states[1]["error"].count("system-error") == 0);
+}
+
+TEST_CASE_FIXTURE(CommandLineFixture, "show --json gives a state's size wherever it is known")
+{
+    CHECK(run({"show", "--json", name(tooShort)}) == ExitCode::FileRefused);
+
+    const nlohmann::json states = nlohmann::json::parse(out.str());
+    REQUIRE(states.size() == 1);
+    CHECK(states[0]["size"] == 100);
+    CHECK(states[0]["error"]["reason"] == "too-short");
+    CHECK(states[0].count("values") == 0);
 }
 
 TEST_CASE_FIXTURE(CommandLineFixture, "show --json is valid for a name that is not UTF-8")
@@ -187,6 +230,41 @@ TEST_CASE_FIXTURE(CommandLineFixture, "show --json is valid for a name that is n
     CHECK(shown.rfind("slot\xEF\xBF\xBD", 0) == 0);
     CHECK(shown.ends_with(".zst"));
     CHECK(states[0]["error"]["message"].get<std::string>().find("slot") != std::string::npos);
+    // Its exact bytes beside it (base64 worked out apart from the code).
+    CHECK(states[0]["file_bytes"] == "c2xvdP/toIAuenN0");
+}
+
+TEST_CASE_FIXTURE(CommandLineFixture, "show --json gives each name back exactly, to map it back")
+{
+#ifdef _WIN32
+    // Names come as UTF-16: one with a lone surrogate (carried as its three-byte form) is given
+    // as its code units.
+    const std::vector<std::string> names{"lat\xED\xA0\x80.zst", "lat\xED\xB0\x80.zst"};
+    const std::vector<std::vector<unsigned>> units{{'l', 'a', 't', 0xD800, '.', 'z', 's', 't'},
+                                                   {'l', 'a', 't', 0xDC00, '.', 'z', 's', 't'}};
+#else
+    // Two Latin-1 names, é and è: the same text once shown, told apart by their bytes.
+    const std::vector<std::string> names{"lat\xE9.zst", "lat\xE8.zst"};
+    const std::vector<std::string> bytes{"bGF06S56c3Q=", "bGF06C56c3Q="};
+#endif
+    const std::string plain = "lat.zst";
+    CHECK(run({"show", "--json", names[0], names[1], plain}) == ExitCode::FileRefused);
+
+    const nlohmann::json states = nlohmann::json::parse(out.str());
+    REQUIRE(states.size() == 3);
+    CHECK(states[0]["file"] == states[1]["file"]);
+    for (std::size_t i = 0; i < 2; ++i) {
+#ifdef _WIN32
+        CHECK(states[i]["file_utf16"] == units[i]);
+        CHECK(states[i].count("file_bytes") == 0);
+#else
+        CHECK(states[i]["file_bytes"] == bytes[i]);
+#endif
+    }
+    // A name in UTF-8 needs nothing beside it.
+    CHECK(states[2]["file"] == plain);
+    CHECK(states[2].count("file_bytes") == 0);
+    CHECK(states[2].count("file_utf16") == 0);
 }
 
 #ifndef _WIN32
@@ -214,11 +292,10 @@ TEST_CASE_FIXTURE(CommandLineFixture, "the system's own words say why, where no 
     CHECK(states[0]["error"]["reason"] == "other");
     CHECK(states[0]["error"]["system-error"] == ELOOP);
     CHECK(states[0]["error"]["message"] ==
-          "Cannot read file '" + name(loop) + "':\nToo many levels of symbolic links.");
+          name(loop) + ": cannot read: Too many levels of symbolic links.");
     CHECK(states[1]["error"]["reason"] == "not-regular-file");
-    CHECK(states[1]["error"]["message"] == "Cannot read file '" + name(socketPath) +
-                                               "':\nIt is not a regular file. Choose a state "
-                                               "file.");
+    CHECK(states[1]["error"]["message"] ==
+          name(socketPath) + ": cannot read: It is not a regular file. Choose a state file.");
     CHECK(err.str().find("Too many levels of symbolic links.") != std::string::npos);
 }
 #endif
@@ -299,6 +376,13 @@ TEST_CASE("every mistake says what it is, ends with 2, and opens nothing")
         {{"set", "STATE", "Seconds=12abc", "power=3"},
          "zorvak-state: seconds: '12abc' is not a number: give a whole number from 0 to 255, "
          "such as 12 or &H0C. Nothing was saved.\n"},
+        // A carriage return is left out only at the end: the boxes read "1\r2" as 1, never 12.
+        {{"set", "STATE", "lives=1\r2"},
+         "zorvak-state: lives: '1\\x0d2' is not a number: give a whole number from 0 to 255, "
+         "such as 12 or &H0C. Nothing was saved.\n"},
+        {{"set", "STATE", "lives=5\r\r"},
+         "zorvak-state: lives: '5\\x0d' is not a number: give a whole number from 0 to 255, "
+         "such as 12 or &H0C. Nothing was saved.\n"},
     };
     for (const auto& c : cases) {
         CommandLineFixture f;
@@ -313,6 +397,88 @@ TEST_CASE("every mistake says what it is, ends with 2, and opens nothing")
         CHECK(f.out.str().empty());
         CHECK(f.file.names().empty()); // refused before any file is opened
         CHECK(readWholeFile(f.first) == f.original);
+    }
+}
+
+TEST_CASE_FIXTURE(CommandLineFixture,
+                  "a value read from a Windows text file has its carriage return left out")
+{
+    CHECK(run({"set", name(first), "lives=5\r", "power=&H10\r"}) == ExitCode::Done);
+
+    CHECK(err.str().empty());
+    CHECK(fieldBytesOf(readWholeFile(first))[16] == 5);
+    CHECK(fieldBytesOf(readWholeFile(first))[13] == 16);
+}
+
+TEST_CASE_FIXTURE(CommandLineFixture, "show - reads a state from standard input, named -")
+{
+    FieldBytes piped = sampleFieldBytes();
+    piped[16] = 2;
+    pipeIn(makeState(piped, 7000)); // a state may be longer than the least size
+
+    CHECK(run({"show", "--json", name(first), "-"}) == ExitCode::Done);
+
+    const nlohmann::json states = nlohmann::json::parse(out.str());
+    REQUIRE(states.size() == 2);
+    CHECK(states[1]["file"] == "-");
+    CHECK(states[1]["size"] == 7000); // the count of bytes read
+    CHECK(states[1]["values"]["lives"] == 2);
+    CHECK(states[0]["values"]["lives"] == 5);
+    CHECK(inputReads == 1);
+    CHECK(err.str().empty());
+
+    CHECK(run({"show", "-"}) == ExitCode::Done);
+    const std::vector<std::string> lines = linesOf(out.str());
+    REQUIRE(lines.size() == 18);
+    CHECK(wordsOf(lines[0]) == std::vector<std::string>{"-"});
+    CHECK(wordsOf(lines[13]) == std::vector<std::string>{"lives", "2"});
+}
+
+TEST_CASE_FIXTURE(CommandLineFixture, "standard input is held to a state's rules, and named once")
+{
+    // Too short, as for a file: its size is the count of bytes read.
+    pipeIn(makeState(sampleFieldBytes(), 100));
+    CHECK(run({"show", "-"}) == ExitCode::FileRefused);
+    CHECK(out.str().empty());
+    CHECK(err.str() == "zorvak-state: -: cannot read: It is only 100 bytes long, and a Zorvak "
+                       "save state holds at least 6998 bytes. Choose a state that the emulator "
+                       "saved (.zst, .zs1 to .zs9).\n");
+
+    // Closed when the program started: said as for any file it cannot read.
+    input = {};
+    CHECK(run({"show", "--json", "-"}) == ExitCode::FileRefused);
+    const nlohmann::json states = nlohmann::json::parse(out.str());
+    CHECK(states[0]["file"] == "-");
+    CHECK(states[0]["error"]["reason"] == "other");
+    CHECK(err.str().rfind("zorvak-state: -: cannot read: ", 0) == 0);
+
+    // A terminal: no state is typed there, so it refuses at once, before reading anything.
+    pipeIn(original);
+    input.terminal = true;
+    inputReads = 0;
+    CHECK(run({"show", name(first), "-"}) == ExitCode::Usage);
+    CHECK(inputReads == 0);
+    CHECK(out.str().empty());
+    CHECK(err.str() == "zorvak-state: standard input is a terminal: pipe a state into it, or "
+                       "give a FILE\nTry 'zorvak-state --help' for more information.\n");
+
+    // Named twice, or to set, which writes in place: usage mistakes.
+    const struct {
+        std::vector<std::string> arguments;
+        const char* says;
+    } mistakes[] = {
+        {{"show", "-", "-"}, "zorvak-state: standard input ('-') can be named only once\n"},
+        {{"set", "-", "lives=3"},
+         "zorvak-state: 'set' writes a state in place: it cannot take standard input ('-')\n"},
+        {{"set", "--dry-run", "-", "lives=3"},
+         "zorvak-state: 'set' writes a state in place: it cannot take standard input ('-')\n"},
+    };
+    pipeIn(original);
+    for (const auto& m : mistakes) {
+        CAPTURE(m.arguments);
+        CHECK(run(m.arguments) == ExitCode::Usage);
+        CHECK(err.str() ==
+              std::string(m.says) + "Try 'zorvak-state --help' for more information.\n");
     }
 }
 
@@ -335,7 +501,7 @@ TEST_CASE("a state refused says why on standard error, ends with 1, and changes 
     const struct {
         const char* name;
         std::vector<std::string> arguments; // SHORT, FOLDER, MISSING stand for those files
-        const char* says;                   // after "zorvak-state: Cannot write file 'NAME':\n"
+        const char* says;                   // after "zorvak-state: NAME: cannot write: "
     } cases[] = {
         {"a short state",
          {"set", "SHORT", "lives=3"},
@@ -394,7 +560,7 @@ TEST_CASE("a state refused says why on standard error, ends with 1, and changes 
 
         CHECK(f.run(arguments) == ExitCode::FileRefused);
 
-        CHECK(f.err.str() == "zorvak-state: Cannot write file '" + file + "':\n" + c.says);
+        CHECK(f.err.str() == "zorvak-state: " + file + ": cannot write: " + c.says);
         CHECK(f.out.str().empty());
         CHECK(f.file.count(Call::Write) == 0);
         CHECK(fieldBytesOf(readWholeFile(f.first)) == sampleFieldBytes());
@@ -408,7 +574,7 @@ TEST_CASE("the right that is missing is named, and a dry run foresees it")
     // Planted in the file's own open, since the tests may run as root, whom no mode stops.
     const struct {
         zorvak::FileError error;
-        const char* says; // after "zorvak-state: Cannot write file 'NAME':\n"
+        const char* says; // after "zorvak-state: NAME: cannot write: "
     } cases[] = {
         {zorvak::FileError::WritingDenied,
          "You do not have permission to write to it. Nothing was saved. Make the file writable, "
@@ -433,8 +599,7 @@ TEST_CASE("the right that is missing is named, and a dry run foresees it")
 
             CHECK(f.run(arguments) == ExitCode::FileRefused);
 
-            CHECK(f.err.str() ==
-                  "zorvak-state: Cannot write file '" + f.name(f.first) + "':\n" + c.says);
+            CHECK(f.err.str() == "zorvak-state: " + f.name(f.first) + ": cannot write: " + c.says);
             CHECK(f.out.str().empty());
             CHECK(readWholeFile(f.first) == f.original);
         }
@@ -451,9 +616,9 @@ TEST_CASE_FIXTURE(CommandLineFixture, "a write the read-back does not confirm en
 
     CHECK(run({"set", name(first), "lives=7"}) == ExitCode::NotConfirmed);
 
-    CHECK(err.str() == "zorvak-state: Cannot write file '" + name(first) +
-                           "':\nAnother program wrote lives while it was being saved. Run the "
-                           "command again to write them.\n");
+    CHECK(err.str() == "zorvak-state: " + name(first) +
+                           ": cannot write: Another program wrote lives while it was being saved. "
+                           "Run the command again to write them.\n");
 }
 
 TEST_CASE_FIXTURE(CommandLineFixture,
@@ -463,9 +628,9 @@ TEST_CASE_FIXTURE(CommandLineFixture,
 
     CHECK(run({"set", name(first), "lives=7"}) == ExitCode::NotConfirmed);
 
-    CHECK(err.str() == "zorvak-state: The values were written into '" + name(first) +
-                           "', but could not be read back:\nYou do not have permission to read "
-                           "it. Check the state in the emulator.\n");
+    CHECK(err.str() == "zorvak-state: " + name(first) +
+                           ": written, but could not be read back: You do not have permission to "
+                           "read it. Check the state in the emulator.\n");
     CHECK(fieldBytesOf(readWholeFile(first))[16] == 7);
 }
 
@@ -479,7 +644,9 @@ TEST_CASE("a write that fails ends with 3, even the first: part of it may be in 
         CHECK(f.run({"set", f.name(f.first), "remote-ammo-1=1", "lives=7"}) ==
               ExitCode::NotConfirmed);
 
-        CHECK(f.err.str().find("The file may be partly written.") != std::string::npos);
+        CHECK(f.err.str() == "zorvak-state: " + f.name(f.first) +
+                                 ": cannot write: The disk is full. The file may be partly "
+                                 "written. Make room on the disk, and run the command again.\n");
         CHECK(fieldBytesOf(readWholeFile(f.first))[0] ==
               (failing == 0 ? sampleFieldBytes()[0] : 1));
     }

@@ -55,9 +55,23 @@ grep -q "^Usage: zorvak-state show \[--json\] FILE\.\.\." "$work/err" ||
 run show "$(name_of "$state")" "$(name_of "$work/missing.zst")"
 [ "$code" -eq 1 ] || fail "show with a missing state ended with $code"
 grep -q "Zorvak Stand ü 日本.zst" "$work/out" || fail "the name is not shown whole: $(cat "$work/out")"
-grep -Eq '^  lives +3 +-' "$work/out" || fail "no row of lives: $(cat "$work/out")"
-grep -q "^zorvak-state: Cannot read file" "$work/err" || fail "no message for the missing state"
-! grep -q "Cannot read file" "$work/out" || fail "a message went to standard output"
+grep -Eq '^  lives +3$' "$work/out" || fail "no row of lives, or a column for the missing state: $(cat "$work/out")"
+# One line, naming the file, what was tried, and why.
+[ "$(tr -d '\r' <"$work/err")" = "zorvak-state: $(name_of "$work/missing.zst"): cannot read: There is no file of that name." ] ||
+    fail "the message for the missing state is: $(cat "$work/err")"
+! grep -q "cannot read" "$work/out" || fail "a message went to standard output"
+
+# Standard input, from a pipe and from a file, read to its end in binary.
+code=0
+cat "$state" | "$runner" "$exe" show --json - >"$work/out" 2>"$work/err" || code=$?
+[ "$code" -eq 0 ] || fail "show - from a pipe ended with $code: $(cat "$work/err")"
+grep -q '"file": "-"' "$work/out" || fail "standard input is not named -: $(cat "$work/out")"
+grep -q '"size": 7000' "$work/out" || fail "not every byte of the pipe was read: $(cat "$work/out")"
+grep -q '"lives": 3' "$work/out" || fail "show - read another lives: $(cat "$work/out")"
+code=0
+"$runner" "$exe" show - <"$state" >"$work/out" 2>"$work/err" || code=$?
+[ "$code" -eq 0 ] || fail "show - from a file ended with $code: $(cat "$work/err")"
+grep -Eq '^  lives +3' "$work/out" || fail "show - from a file: $(cat "$work/out")"
 
 run set "$(name_of "$state")" lives=300
 [ "$code" -eq 2 ] || fail "a value out of range ended with $code"
@@ -101,5 +115,21 @@ if [ "$runner" = wine ]; then
     if ! grep -q "other.zs1" "$work/out" || ! grep -q "日本.zst" "$work/out"; then
         fail "the pattern was not expanded: $(cat "$work/out")"
     fi
+    # A pattern that matches nothing says so.
+    run show "$(name_of "$work")\\*.nomatch"
+    [ "$code" -eq 1 ] || fail "show of a pattern that matches nothing ended with $code"
+    grep -q ": cannot read: No file matches it\." "$work/err" ||
+        fail "a pattern that matches nothing: $(cat "$work/err")"
+    # In the order Windows gives names, ignoring case: a, B, c; and after --, a name that
+    # starts with - is expanded like any other.
+    mkdir "$work/order"
+    for slot in B a c -x; do make_state "$work/order/$slot.zst"; done
+    run show "$(name_of "$work/order")\\?.zst"
+    [ "$code" -eq 0 ] || fail "show of ?.zst ended with $code: $(cat "$work/err")"
+    heading="$(head -n 1 "$work/out" | tr -d '\r' | tr -s ' ' '\n' | sed 's/.*\\//' | grep . | paste -sd' ')"
+    [ "$heading" = "a.zst B.zst c.zst" ] || fail "the names are in the order: $heading"
+    (cd "$work/order" && code=0 && "$runner" "$exe" show -- '-*.zst' >"$work/out" 2>"$work/err") ||
+        fail "show -- '-*.zst' failed: $(cat "$work/err")"
+    grep -q -- "-x.zst" "$work/out" || fail "a pattern after -- was not expanded: $(cat "$work/out")"
 fi
 echo "zorvak-state: exit codes, streams, version and a name beyond ASCII, through $runner"

@@ -58,6 +58,16 @@ TEST_CASE("every reason a file fails for is named, with what helps, for a load a
          "own."},
         {FileError::Folder, "It is a folder. Choose a state file.",
          "It is a folder. Nothing was saved. Choose a state file."},
+        {FileError::NotAFolder,
+         "A name on its path is a file, not a folder. Check the path, and load the state from "
+         "where it is.",
+         "A name on its path is a file, not a folder. Nothing was saved. Check the path, and "
+         "load the state from where it is now."},
+        // No permission mends it: no word of permissions.
+        {FileError::NotPermitted,
+         "The system does not permit it (the file may be immutable or append-only).",
+         "The system does not permit it (the file may be immutable or append-only). Nothing "
+         "was saved."},
         {FileError::NotRegularFile, "It is not a regular file. Choose a state file.",
          "It is not a regular file. Nothing was saved. Choose a state file."},
         {FileError::InUse,
@@ -110,15 +120,15 @@ TEST_CASE("where no reason of the editor's fits, the system's own words say why"
     CHECK(readOutcomeText(name, load) ==
           "Cannot read file " + name + ":\nToo many levels of symbolic links.");
     CHECK(readOutcomeText(name, load, Client::CommandLine) ==
-          "Cannot read file " + name + ":\nToo many levels of symbolic links.");
+          name + ": cannot read: Too many levels of symbolic links.");
 }
 
 TEST_CASE("the command line's words speak of its command, never of the window")
 {
     const struct {
         FileError error;
-        const char* load; // after "Cannot read file NAME:\n"
-        const char* save; // after "Cannot write file NAME:\n", before anything was written
+        const char* load; // after "NAME: cannot read: "
+        const char* save; // after "NAME: cannot write: ", before anything was written
     } cases[] = {
         {FileError::NotFound, "There is no file of that name.",
          "There is no file of that name. Nothing was saved."},
@@ -146,17 +156,17 @@ TEST_CASE("the command line's words speak of its command, never of the window")
         ReadOutcome load;
         load.status = ReadOutcome::Status::Failed;
         load.failure = {c.error, 0, ""};
+        // One line, as GNU tools write theirs.
         CHECK(readOutcomeText(name, load, Client::CommandLine) ==
-              "Cannot read file " + name + ":\n" + c.load);
+              name + ": cannot read: " + c.load);
         CHECK(saveOutcomeText(name, saveOutcome(Save::NothingWritten, c.error),
-                              Client::CommandLine) == "Cannot write file " + name + ":\n" + c.save);
+                              Client::CommandLine) == name + ": cannot write: " + c.save);
     }
-    // What it did comes first: the values were written.
+    // What was tried is said: the values were written, and the read-back failed.
     CHECK(saveOutcomeText(name, saveOutcome(Save::ReadBackFailed, FileError::ReadingDenied),
                           Client::CommandLine) ==
-          "The values were written into " + name +
-              ", but could not be read back:\nYou do not have permission to read it. Check the "
-              "state in the emulator.");
+          name + ": written, but could not be read back: You do not have permission to read it. "
+                 "Check the state in the emulator.");
 }
 
 TEST_CASE("a state read as a save reads it, that kept changing, says what to wait for")
@@ -273,13 +283,12 @@ TEST_CASE("a client without boxes says its own clause where the editor speaks of
 {
     const Client commandLine = Client::CommandLine;
     CHECK(saveOutcomeText(name, saveOutcome(Save::Replaced), commandLine) ==
-          "Cannot write file " + name +
-              ":\nAnother program replaced this state while it was being saved. Run the command "
-              "again to write them.");
+          name +
+              ": cannot write: Another program replaced this state while it was being saved. Run "
+              "the command again to write them.");
     CHECK(saveOutcomeText(name, saveOutcome(Save::SizeChanged), commandLine) ==
-          "Cannot write file " + name +
-              ":\nThe state changed size while it was being saved: check it in the emulator, then "
-              "save again.");
+          name + ": cannot write: The state changed size while it was being saved: check it in the "
+                 "emulator, then save again.");
 }
 
 TEST_CASE("a value out of the byte range is named, with its text kept short")

@@ -24,6 +24,9 @@
 #include <unistd.h>
 #endif
 #ifdef __linux__
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #endif
 
@@ -399,6 +402,86 @@ TEST_CASE("where statx is refused, files are still opened through fstat")
         CHECK(tooShort.state.size == 100);
         CHECK(ofFolder.failure.error == FileError::Folder);
         CHECK(statxCalls > 0);
+    }
+}
+#endif
+
+#ifndef _WIN32
+TEST_CASE_FIXTURE(HostileFixture, "a file on the path where a folder should be is named so")
+{
+    writeWholeFile(folder / "slot.zst", makeState(sampleFieldBytes()));
+    const fs::path inside = folder / "slot.zst" / "state.zst";
+
+    const ReadOutcome loaded = read(inside);
+    const SaveOutcome saved = save(inside);
+
+    CHECK(loaded.status == Read::Failed);
+    CHECK(loaded.failure.error == FileError::NotAFolder); // not "no file of that name"
+    CHECK(saved.status == Save::NothingWritten);
+    CHECK(saved.failure.error == FileError::NotAFolder);
+    CHECK(readWholeFile(folder / "slot.zst") == makeState(sampleFieldBytes()));
+}
+#endif
+
+#ifdef __linux__
+namespace {
+
+// Marks a file immutable or append-only (as chattr +i or +a does) for as long as it lives.
+class FileMark {
+public:
+    FileMark(const fs::path& path, long mark)
+        : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        long flags = 0;
+        if (m_fd >= 0 && ::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            m_before = flags;
+            flags |= mark;
+            m_set = ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        m_reason = m_set ? "" : std::strerror(errno);
+    }
+    ~FileMark()
+    {
+        if (m_set)
+            ::ioctl(m_fd, FS_IOC_SETFLAGS, &m_before);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileMark(const FileMark&) = delete;
+    FileMark& operator=(const FileMark&) = delete;
+
+    bool set() const { return m_set; }
+    const std::string& reason() const { return m_reason; }
+
+private:
+    int m_fd;
+    long m_before = 0;
+    bool m_set = false;
+    std::string m_reason;
+};
+
+} // namespace
+
+// Only root may mark a file so, and only on a file system that keeps the marks: elsewhere the
+// case has its own CTest entry, which reports it as skipped.
+TEST_CASE_FIXTURE(HostileFixture, "an immutable or append-only state is refused as not permitted")
+{
+    for (const long mark : {long{FS_IMMUTABLE_FL}, long{FS_APPEND_FL}}) {
+        CAPTURE(mark);
+        const fs::path state = folder / "state.zst";
+        writeWholeFile(state, makeState(sampleFieldBytes()));
+        const FileMark marked(state, mark);
+        if (!marked.set())
+            skipThisRun("this user or this file system cannot mark a file: " + marked.reason());
+
+        const ReadOutcome loaded = read(state);
+        const SaveOutcome saved = save(state);
+
+        CHECK(loaded.status == Read::Done); // reading is permitted
+        CHECK(saved.status == Save::NothingWritten);
+        // The system's reason: no permission a chmod could give mends it.
+        CHECK(saved.failure.error == FileError::NotPermitted);
+        CHECK(readWholeFile(state) == makeState(sampleFieldBytes()));
     }
 }
 #endif
