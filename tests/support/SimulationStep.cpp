@@ -117,6 +117,10 @@ const char* nameOf(FileError error)
         return "FileError::None";
     case FileError::NotFound:
         return "FileError::NotFound";
+    case FileError::NotAFolder:
+        return "FileError::NotAFolder";
+    case FileError::NoMatch:
+        return "FileError::NoMatch";
     case FileError::AccessDenied:
         return "FileError::AccessDenied";
     case FileError::ReadingDenied:
@@ -125,6 +129,8 @@ const char* nameOf(FileError error)
         return "FileError::WritingDenied";
     case FileError::FolderDenied:
         return "FileError::FolderDenied";
+    case FileError::NotPermitted:
+        return "FileError::NotPermitted";
     case FileError::Folder:
         return "FileError::Folder";
     case FileError::NotRegularFile:
