@@ -63,6 +63,7 @@ grep -Eq '^  lives +3$' "$work/out" || fail "no row of lives, or a column for th
 
 # Standard input, from a pipe and from a file, read to its end in binary.
 code=0
+# shellcheck disable=SC2002 # a pipe, not the file, is what standard input is to be here
 cat "$state" | "$runner" "$exe" show --json - >"$work/out" 2>"$work/err" || code=$?
 [ "$code" -eq 0 ] || fail "show - from a pipe ended with $code: $(cat "$work/err")"
 grep -q '"file": "-"' "$work/out" || fail "standard input is not named -: $(cat "$work/out")"

@@ -9,7 +9,7 @@ command -v man >/dev/null || fail "man is not installed (Debian: man-db)"
 for page in "$@"; do
     [ -s "$page" ] || fail "there is no page $page"
     warnings="$(mktemp)"
-    text="$(MANWIDTH=80 MAN_KEEP_FORMATTING= man --warnings -l "$page" 2>"$warnings" | col -b)"
+    text="$(MANWIDTH=80 man --warnings -l "$page" 2>"$warnings" | col -b)"
     if [ -s "$warnings" ]; then
         cat "$warnings" >&2
         rm -f "$warnings"
