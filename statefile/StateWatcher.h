@@ -1,0 +1,68 @@
+#pragma once
+
+#include "statefile/StateAccess.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace zorvak {
+
+// Watches one state file, and tells one thing: a save of the state may have ended since it
+// last said so. It never opens the state, so it never holds it against the emulator, and it
+// costs nothing while nothing changes: no polling and no timer, only a descriptor the client
+// waits on.
+//
+// On Linux (inotify) the state is watched for its writes and closes, and its folder for names
+// alone: a watch on the file stays on the old file when a new one is renamed over the name, and
+// a watch on the folder wakes at every write to every file in it. A close of a file opened for
+// writing (IN_CLOSE_WRITE, written or not) marks a save that has ended. A writer that keeps
+// the file open gives writes and no close: its save counts as ended once `quietTime` has passed
+// with no further write. When a new file takes the name, or the queue overflowed, the file is
+// watched again and a save is reported once, since a fast writer may have closed the new file
+// before its watch existed.
+class StateWatcher {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds quietTime{200};
+
+    StateWatcher() = default;
+    ~StateWatcher();
+    StateWatcher(const StateWatcher&) = delete;
+    StateWatcher& operator=(const StateWatcher&) = delete;
+
+    // Watches the state at `path` from now on, in place of any other. False, with the system's
+    // reason, where no watch can be had (too many watches or instances, a folder that is gone).
+    // The state itself need not exist yet: a file made under its name is reported.
+    bool watch(const std::string& path);
+    void stop();
+    bool watching() const { return m_folderWatch >= 0; }
+    const FileFailure& failure() const { return m_failure; }
+
+    // What the client waits on for reading (poll, a QSocketNotifier); -1 while nothing is
+    // watched.
+    int descriptor() const { return m_fd; }
+    // Takes what the system has queued, without waiting. True where a save of the state may
+    // have ended since the last true.
+    bool takeReports(Clock::time_point now);
+    // Until when a writer that keeps the state open is given to end its burst; nothing where
+    // no write waits for its end. The client calls takeReports once it has passed.
+    std::optional<Clock::time_point> quietUntil() const { return m_quietUntil; }
+    // Forgets what has arrived, and any end of a burst it waited for: the client's own writes.
+    void drain();
+
+private:
+    void readEvents(Clock::time_point now, bool& report);
+    void watchFile();
+
+    int m_fd = -1;
+    int m_fileWatch = -1;
+    int m_folderWatch = -1;
+    std::string m_path;
+    std::string m_folder;
+    std::string m_name;
+    std::optional<Clock::time_point> m_quietUntil;
+    FileFailure m_failure;
+};
+
+} // namespace zorvak
