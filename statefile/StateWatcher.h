@@ -3,6 +3,7 @@
 #include "statefile/StateAccess.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,12 +22,18 @@ namespace zorvak {
 // with no further write. When a new file takes the name, or the queue overflowed, the file is
 // watched again and a save is reported once, since a fast writer may have closed the new file
 // before its watch existed.
+//
+// On Windows (ReadDirectoryChangesW on the folder, overlapped, with a manual-reset event) a
+// write is reported with the file's name, long or short and in any case, and never a close: a
+// save counts as ended once `quietTime` has passed with no further write, but a new file
+// renamed onto the name at once. Under Wine one save may give one record or several, and writes
+// made before the first call are never reported: the call is made as the watch is set.
 class StateWatcher {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds quietTime{200};
 
-    StateWatcher() = default;
+    StateWatcher();
     ~StateWatcher();
     StateWatcher(const StateWatcher&) = delete;
     StateWatcher& operator=(const StateWatcher&) = delete;
@@ -36,31 +43,49 @@ public:
     // The state itself need not exist yet: a file made under its name is reported.
     bool watch(const std::string& path);
     void stop();
-    bool watching() const { return m_folderWatch >= 0; }
+    bool watching() const;
     const FileFailure& failure() const { return m_failure; }
 
+#ifdef _WIN32
+    // The manual-reset event the client waits on: set while something waits to be taken.
+    void* waitHandle() const;
+#else
     // What the client waits on for reading (poll, a QSocketNotifier); -1 while nothing is
     // watched.
-    int descriptor() const { return m_fd; }
+    int descriptor() const
+    {
+        return m_fd;
+    }
+#endif
     // Takes what the system has queued, without waiting. True where a save of the state may
     // have ended since the last true.
     bool takeReports(Clock::time_point now);
     // Until when a writer that keeps the state open is given to end its burst; nothing where
     // no write waits for its end. The client calls takeReports once it has passed.
-    std::optional<Clock::time_point> quietUntil() const { return m_quietUntil; }
+    std::optional<Clock::time_point> quietUntil() const
+    {
+        return m_quietUntil;
+    }
     // Forgets what has arrived, and any end of a burst it waited for: the client's own writes.
     void drain();
 
 private:
     void readEvents(Clock::time_point now, bool& report);
-    void watchFile();
 
+#ifdef _WIN32
+    bool listen();
+    struct Native;
+    std::unique_ptr<Native> m_native;
+    bool m_watching = false;
+#else
+    void watchFile();
     int m_fd = -1;
     int m_fileWatch = -1;
     int m_folderWatch = -1;
     std::string m_path;
     std::string m_folder;
     std::string m_name;
+#endif
     std::optional<Clock::time_point> m_quietUntil;
     FileFailure m_failure;
 };

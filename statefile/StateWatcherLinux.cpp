@@ -37,9 +37,16 @@ FileFailure failureOf(int code)
 
 } // namespace
 
+StateWatcher::StateWatcher() = default;
+
 StateWatcher::~StateWatcher()
 {
     stop();
+}
+
+bool StateWatcher::watching() const
+{
+    return m_folderWatch >= 0;
 }
 
 bool StateWatcher::watch(const std::string& path)

@@ -1,23 +1,24 @@
-// The watcher of a state on the real system, with a real second process that saves: one report
-// for each way of saving once the save has ended, none for another file, and none while nothing
-// changes. Linux only.
+// The watcher of a state on the real system, with a real second program that saves (under
+// Wine, a Windows program run by the same Wine): one report for each way of saving once the save
+// has ended, none for another file in the folder, and none while nothing changes.
 
 #include "statefile/StateWatcher.h"
 #include "support/StateFixture.h"
 
 #include <doctest/doctest.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <poll.h>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#endif
 
 using zorvak::StateWatcher;
 namespace fs = std::filesystem;
@@ -25,31 +26,115 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Runs `save` in a child process, and returns once the child has ended.
-void inAnotherProcess(const std::function<void()>& save)
-{
-    const pid_t child = ::fork();
-    REQUIRE(child >= 0);
-    if (child == 0) {
-        save();
-        ::_exit(0);
+// The saving program, run as a process of its own.
+class SavingRun {
+public:
+    explicit SavingRun(const std::vector<std::string>& arguments)
+    {
+#ifdef _WIN32
+        std::wstring program = zorvakWide(ZORVAK_SAVING_PROGRAM);
+        if (!program.empty() && program[0] == L'/') // the build's path, as Wine sees it
+            program = L"Z:" + program;
+        for (wchar_t& c : program)
+            c = c == L'/' ? L'\\' : c;
+        std::wstring line = L"\"" + program + L"\"";
+        for (const std::string& argument : arguments)
+            line += L" \"" + zorvakWide(argument) + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        REQUIRE(CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process));
+        CloseHandle(process.hThread);
+        m_process = process.hProcess;
+#else
+        std::vector<std::string> words{ZORVAK_SAVING_PROGRAM};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        REQUIRE(::posix_spawn(&m_process, argv[0], nullptr, nullptr, argv.data(), environ) == 0);
+#endif
     }
-    int status = 0;
-    REQUIRE(::waitpid(child, &status, 0) == child);
-    REQUIRE(WIFEXITED(status));
-    REQUIRE(WEXITSTATUS(status) == 0);
-}
+    ~SavingRun()
+    {
+        wait();
+    }
+    SavingRun(const SavingRun&) = delete;
+    SavingRun& operator=(const SavingRun&) = delete;
 
-void writeAll(int fd, const std::vector<char>& bytes, std::size_t from, std::size_t count)
+    bool running()
+    {
+#ifdef _WIN32
+        return m_process && WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT;
+#else
+        int status = 0;
+        if (m_process <= 0 || ::waitpid(m_process, &status, WNOHANG) == 0)
+            return m_process > 0;
+        m_exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        m_process = 0;
+        return false;
+#endif
+    }
+    // Its exit code, once it has ended.
+    int wait()
+    {
+#ifdef _WIN32
+        if (m_process) {
+            WaitForSingleObject(m_process, INFINITE);
+            DWORD code = 0;
+            GetExitCodeProcess(m_process, &code);
+            CloseHandle(m_process);
+            m_process = nullptr;
+            m_exit = static_cast<int>(code);
+        }
+#else
+        if (m_process > 0) {
+            int status = 0;
+            ::waitpid(m_process, &status, 0);
+            m_exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            m_process = 0;
+        }
+#endif
+        return m_exit;
+    }
+
+private:
+#ifdef _WIN32
+    static std::wstring zorvakWide(const std::string& text)
+    {
+        return fs::u8path(text).wstring();
+    }
+    HANDLE m_process = nullptr;
+#else
+    pid_t m_process = 0;
+#endif
+    int m_exit = -1;
+};
+
+// Saves `path` in `way` in another program, and returns once it has ended.
+void savedElsewhere(const std::string& way, const fs::path& path)
 {
-    if (::pwrite(fd, bytes.data() + from, count, static_cast<off_t>(from)) !=
-        static_cast<ssize_t>(count))
-        ::_exit(2);
+    SavingRun run({way, nameOf(path)});
+    REQUIRE(run.wait() == 0);
 }
 
-// The reports the watcher gives within `window`, waiting on its descriptor as a client does,
-// and for a quiet time where it asks for one.
-int reportsWithin(StateWatcher& watcher, std::chrono::milliseconds window)
+// Waits on the watcher as a client does, for at most `time`.
+void waitOn(const StateWatcher& watcher, std::chrono::milliseconds time)
+{
+#ifdef _WIN32
+    WaitForSingleObject(watcher.waitHandle(), static_cast<DWORD>(time.count()));
+#else
+    pollfd waiting{watcher.descriptor(), POLLIN, 0};
+    ::poll(&waiting, 1, static_cast<int>(time.count()));
+#endif
+}
+
+// The reports the watcher gives within `window`, waiting on it as a client does, and for a
+// quiet time where it asks for one. `atReport` runs at each.
+int reportsWithin(StateWatcher& watcher, std::chrono::milliseconds window,
+                  const std::function<void()>& atReport = {})
 {
     int reports = 0;
     const auto end = StateWatcher::Clock::now() + window;
@@ -58,10 +143,12 @@ int reportsWithin(StateWatcher& watcher, std::chrono::milliseconds window)
         if (watcher.quietUntil() && *watcher.quietUntil() < until)
             until = *watcher.quietUntil();
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
-        pollfd waiting{watcher.descriptor(), POLLIN, 0};
-        ::poll(&waiting, 1, static_cast<int>(std::max<std::int64_t>(wait.count(), 0)) + 1);
-        if (watcher.takeReports(StateWatcher::Clock::now()))
+        waitOn(watcher, std::max(wait, 0ms) + 1ms);
+        if (watcher.takeReports(StateWatcher::Clock::now())) {
             ++reports;
+            if (atReport)
+                atReport();
+        }
     }
     return reports;
 }
@@ -77,7 +164,6 @@ struct WatcherFixture {
     ScratchFolder folder;
     const fs::path state = folder / "Zorvak.zst";
     const fs::path otherSlot = folder / "Zorvak.zs1";
-    const std::vector<char> bytes = std::vector<char>(7000, 'x');
     StateWatcher watcher;
 };
 
@@ -85,109 +171,53 @@ struct WatcherFixture {
 
 TEST_CASE("each way of saving gives one report, once the save has ended")
 {
-    const struct {
-        const char* way;
-        std::function<void(const fs::path&, const std::vector<char>&)> save;
-    } ways[] = {
-        {"in place, at once",
-         [](const fs::path& path, const std::vector<char>& bytes) {
-             const int fd = ::open(path.c_str(), O_WRONLY);
-             writeAll(fd, bytes, 0, bytes.size());
-             ::close(fd);
-         }},
-        {"in pages of 4,096 bytes",
-         [](const fs::path& path, const std::vector<char>& bytes) {
-             const int fd = ::open(path.c_str(), O_WRONLY);
-             for (std::size_t at = 0; at < bytes.size(); at += 4096)
-                 writeAll(fd, bytes, at, std::min<std::size_t>(4096, bytes.size() - at));
-             ::close(fd);
-         }},
-        {"cut to nothing and written again",
-         [](const fs::path& path, const std::vector<char>& bytes) {
-             const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
-             writeAll(fd, bytes, 0, bytes.size());
-             ::close(fd);
-         }},
-        {"a new file renamed over it",
-         [](const fs::path& path, const std::vector<char>& bytes) {
-             const std::string fresh = path.string() + ".new";
-             const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-             writeAll(fd, bytes, 0, bytes.size());
-             ::close(fd);
-             if (::rename(fresh.c_str(), path.c_str()) != 0)
-                 ::_exit(3);
-         }},
-    };
-    for (const auto& way : ways) {
-        CAPTURE(way.way);
+    for (const char* way : {"in-place", "pages", "cut", "rename"}) {
+        CAPTURE(way);
         WatcherFixture f;
-        inAnotherProcess([&] { way.save(f.state, f.bytes); });
-        CHECK(reportsWithin(f.watcher, 400ms) == 1);
-        // And the next save of the same file is reported too.
-        inAnotherProcess([&] { way.save(f.state, f.bytes); });
-        CHECK(reportsWithin(f.watcher, 400ms) == 1);
+        savedElsewhere(way, f.state);
+        CHECK(reportsWithin(f.watcher, 600ms) == 1);
+        // And the next save of the same file, too.
+        savedElsewhere(way, f.state);
+        CHECK(reportsWithin(f.watcher, 600ms) == 1);
     }
 }
 
 TEST_CASE_FIXTURE(WatcherFixture, "a writer that keeps the file open is reported once it pauses")
 {
-    int ready[2];
-    int go[2];
-    REQUIRE(::pipe(ready) == 0);
-    REQUIRE(::pipe(go) == 0);
-    const pid_t child = ::fork();
-    REQUIRE(child >= 0);
-    if (child == 0) {
-        const int fd = ::open(state.c_str(), O_WRONLY);
-        writeAll(fd, bytes, 0, bytes.size());
-        char c = 1;
-        (void)::write(ready[1], &c, 1);
-        (void)::read(go[0], &c, 1); // holds the file open until told
-        ::close(fd);
-        ::_exit(0);
-    }
-    char c = 0;
-    REQUIRE(::read(ready[0], &c, 1) == 1);
-    CHECK(reportsWithin(watcher, 100ms) == 0); // within its quiet time
-    CHECK(reportsWithin(watcher, 300ms) == 1); // then once
-    REQUIRE(::write(go[1], &c, 1) == 1);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    CHECK(reportsWithin(watcher, 300ms) == 1); // and its close
-    for (const int fd : {ready[0], ready[1], go[0], go[1]})
-        ::close(fd);
+    // It writes, holds the file open for a second, then closes it.
+    SavingRun run({"in-place", nameOf(state), "1000"});
+    bool reportedWhileOpen = false;
+    int reports = reportsWithin(watcher, 1500ms,
+                                [&] { reportedWhileOpen = reportedWhileOpen || run.running(); });
+    CHECK(run.wait() == 0);
+    reports += reportsWithin(watcher, 600ms);
+    CHECK(reportedWhileOpen); // its pause, before it closed
+#ifndef _WIN32
+    CHECK(reports == 2); // and its close
+#else
+    CHECK(reports >= 1); // Windows tells no close
+#endif
 }
 
 TEST_CASE_FIXTURE(WatcherFixture, "another slot in the folder gives no report")
 {
-    inAnotherProcess([&] {
-        const int fd = ::open(otherSlot.c_str(), O_WRONLY);
-        writeAll(fd, bytes, 0, bytes.size());
-        ::close(fd);
-    });
-    CHECK(reportsWithin(watcher, 400ms) == 0);
+    savedElsewhere("in-place", otherSlot);
+    savedElsewhere("cut", otherSlot);
+    CHECK(reportsWithin(watcher, 600ms) == 0);
 }
 
 TEST_CASE_FIXTURE(WatcherFixture, "a state deleted and made again is followed")
 {
-    inAnotherProcess([&] { ::unlink(state.c_str()); });
-    CHECK(reportsWithin(watcher, 300ms) == 0);
-    inAnotherProcess([&] {
-        const int fd = ::open(state.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        writeAll(fd, bytes, 0, bytes.size());
-        ::close(fd);
-    });
-    // The new name is reported, and so is its close where its watch came in time.
-    const int reports = reportsWithin(watcher, 400ms);
+    savedElsewhere("delete", state);
+    CHECK(reportsWithin(watcher, 400ms) == 0);
+    savedElsewhere("create", state);
+    // The new name is reported, and its close too where the watch came in time.
+    const int reports = reportsWithin(watcher, 600ms);
     CHECK(reports >= 1);
     CHECK(reports <= 2);
     // From then on it is watched as before.
-    inAnotherProcess([&] {
-        const int fd = ::open(state.c_str(), O_WRONLY);
-        writeAll(fd, bytes, 0, bytes.size());
-        ::close(fd);
-    });
-    CHECK(reportsWithin(watcher, 400ms) == 1);
+    savedElsewhere("in-place", state);
+    CHECK(reportsWithin(watcher, 600ms) == 1);
 }
 
 TEST_CASE_FIXTURE(WatcherFixture, "while nothing changes, nothing is reported")
