@@ -94,6 +94,8 @@ void StateWatcher::watchFile()
 
 void StateWatcher::readEvents(Clock::time_point now, bool& report)
 {
+    if (m_fd < 0)
+        return;
     alignas(inotify_event) std::array<char, 16384> buffer{};
     for (;;) {
         const ssize_t got = ::read(m_fd, buffer.data(), buffer.size());
@@ -126,30 +128,6 @@ void StateWatcher::readEvents(Clock::time_point now, bool& report)
             }
         }
     }
-}
-
-bool StateWatcher::takeReports(Clock::time_point now)
-{
-    if (m_fd < 0)
-        return false;
-    bool report = false;
-    readEvents(now, report);
-    if (report)
-        m_quietUntil.reset();
-    else if (m_quietUntil && now >= *m_quietUntil) {
-        m_quietUntil.reset();
-        report = true;
-    }
-    return report;
-}
-
-void StateWatcher::drain()
-{
-    if (m_fd < 0)
-        return;
-    bool report = false;
-    readEvents(Clock::now(), report);
-    m_quietUntil.reset();
 }
 
 } // namespace zorvak

@@ -177,24 +177,4 @@ void StateWatcher::readEvents(Clock::time_point now, bool& report)
     }
 }
 
-bool StateWatcher::takeReports(Clock::time_point now)
-{
-    bool report = false;
-    readEvents(now, report);
-    if (report)
-        m_quietUntil.reset();
-    else if (m_quietUntil && now >= *m_quietUntil) {
-        m_quietUntil.reset();
-        report = true;
-    }
-    return report;
-}
-
-void StateWatcher::drain()
-{
-    bool report = false;
-    readEvents(Clock::now(), report);
-    m_quietUntil.reset();
-}
-
 } // namespace zorvak
