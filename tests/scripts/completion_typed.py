@@ -29,7 +29,11 @@ def main(completion, text, files):
     folder = tempfile.mkdtemp()
     for name in files:
         open(os.path.join(folder, name), "w").close()
-    pid, fd = pty.fork()
+    try:
+        pid, fd = pty.fork()
+    except OSError as error:  # a root with no /dev/pts: nothing can be typed here
+        print(f"SKIPPED: no pseudo-terminal to type in here ({error})")
+        return 77
     if pid == 0:
         os.chdir(folder)
         os.execvpe("bash", ["bash", "--norc", "--noprofile", "-i"],

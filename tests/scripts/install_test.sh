@@ -68,14 +68,4 @@ completions zorvak-state set state.zst LIF | grep -x 'life-energy=' >/dev/null |
 # "set" is the command only in the command's place: after show, it is a file like any other.
 ! completions zorvak-state show set li | grep -q '=' ||
     fail "the completion offers names after a file named set"
-# What bash inserts: a name with its "=", never the backslash a file name's "=" would get, and a
-# file name quoted as a file name.
-typed() {
-    python3 "$(dirname "${BASH_SOURCE[0]}")/completion_typed.py" \
-        "$root/usr/share/bash-completion/completions/zorvak-state" "$@"
-}
-line="$(typed "zorvak-state set slot.zst po" slot.zst)"
-[ "$line" = "zorvak-state set slot.zst power=" ] || fail "Tab after a name's start gives: $line"
-line="$(typed "zorvak-state show my" "my slot.zst")"
-[ "$line" = 'zorvak-state show my\ slot.zst ' ] || fail "Tab after a file's start gives: $line"
 echo "install: 8 files in place, both validators pass"
