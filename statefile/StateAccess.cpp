@@ -47,12 +47,14 @@ bool readFields(ByteFile& file, FieldBytes& bytes)
 enum class Settled { Yes, KeptChanging, Failed };
 
 // The span read within one open until two reads in a row agree; `span` and `bytes` hold the last.
-// One read is not one moment of the file: the system copies it piece by piece, and another
-// program's save can land between two pieces, so that one read holds a later part of that save
-// without an earlier part. Two reads in a row that agree cannot: a byte that landed while the
-// second was under way, after a byte it missed, was missing from the first. So the plan never
-// comes from a state the file never held. (The pieces of one write may still show in part, as
-// the writer's own order leaves them: no number of reads can tell that from a save begun later.)
+// One read is not one moment of the file: the system copies it piece by piece, in no fixed
+// order, and another program's save can land between two pieces, so that one read holds a later
+// part of that save without an earlier part. Two reads in a row that agree cannot, whatever order
+// their pieces came in: each byte held what both found from the first read's copy of it to the
+// second's, so the file held all of them at once as the second began (unless a byte went back to
+// a value it had held, within those microseconds). So the plan never comes from a state the file
+// never held. (The pieces of one write may still show in part, as the writer's own order leaves
+// them: no number of reads can tell that from a save begun later.)
 Settled readSettled(ByteFile& file, SpanBytes& span, FieldBytes& bytes)
 {
     SpanBytes previous{};

@@ -1,8 +1,9 @@
 // The simulated disk and the save, held against the real file system: a second real process
 // saves the state over and over while this one reads it through the real POSIX file class.
 //
-// - Every torn view of the span seen here must be one the simulated disk can produce: it is
-//   replayed there, with the writer's calls landing as that view needs.
+// - Every read of the span seen here holds only what the saves under way or ended during it
+//   wrote, and every torn one must be one the simulated disk can produce: it is replayed there,
+//   with the writer's calls landing, and the read's pieces copied, as that view needs.
 // - A save whose first read another program's save tears must ask about the value it moved.
 // - Saves made by chance against the writer keep the promise, judged from both sides' records.
 
@@ -72,33 +73,52 @@ int callOf(int generation, std::uint64_t offset, Writes writes)
     return writes == Writes::Whole ? generation : 2 * generation + (offset >= page ? 1 : 0);
 }
 
-// Whether the simulated disk can come to hold `view` in one read of the span, while the writer's
-// saves land on it: the state as the oldest save seen left it, its later saves queued as the
-// writer made them, and the read copying the span in ascending order. Before each stretch of the
-// view that one call wrote, the calls before it land in full and that stretch of it lands, or,
-// where the stretch shows an older call, nothing lands. The writer's own order within a call is
-// what the view needs; the order of its calls is kept.
-bool simulatedDiskProduces(const std::vector<std::uint8_t>& view, Writes writes)
+// The saves a read could have seen: every save up to `ended` had ended before it began, and no
+// save after `begun` had begun before it ended.
+struct ReadWindow {
+    std::uint32_t ended = 0;
+    std::uint32_t begun = 0;
+};
+
+// For each byte of a view of the span, the save that wrote it, among those `window` allows;
+// nothing where a byte holds what none of them wrote there.
+std::optional<std::vector<std::uint32_t>> savesSeen(const std::vector<std::uint8_t>& view,
+                                                    ReadWindow window)
 {
-    const std::vector<int> generations = generationsOf(view);
-    const int oldest = *std::min_element(generations.begin(), generations.end());
-    const int newest = *std::max_element(generations.begin(), generations.end());
-    const std::uint32_t base = static_cast<std::uint8_t>(view[0] - patternByte(spanStart, 0));
-    const auto absolute = [&](int generation) {
-        return static_cast<std::uint32_t>(static_cast<int>(base) + generation + 512);
-    };
+    std::vector<std::uint32_t> saves(view.size());
+    for (std::size_t k = 0; k < view.size(); ++k) {
+        const auto sinceEnded =
+            static_cast<std::uint8_t>(view[k] - patternByte(spanStart + k, window.ended));
+        saves[k] = window.ended + sinceEnded;
+        if (saves[k] > window.begun)
+            return std::nullopt;
+    }
+    return saves;
+}
+
+// Whether the simulated disk can come to hold `view` in one read of the span, while the writer's
+// saves land on it: the state as the last save ended before the read left it, the saves begun
+// since queued as the writer made them. A real read copies its pieces in no fixed order, and so
+// may the simulated one: each stretch of the view that one call wrote is copied at a moment of
+// its own, the stretches in the order of their calls. Before each, the calls before its call land
+// in full and that stretch of its call lands. The writer's own order within a call is what the
+// view needs; the order of its calls is kept.
+bool simulatedDiskProduces(const std::vector<std::uint8_t>& view, Writes writes, ReadWindow window)
+{
+    const std::optional<std::vector<std::uint32_t>> saves = savesSeen(view, window);
+    if (!saves)
+        return false;
 
     SimulatedDisk disk(SimulatedDisk::Rule::Posix);
     const std::string path = "/state";
     std::vector<std::uint8_t> start(stateSize);
-    fillPattern(absolute(oldest - 1), start);
+    fillPattern(window.ended, start);
     disk.create(path, start);
-    // The calls from the first one of the oldest save, and what each writes.
+    // The calls of the saves begun since.
     std::vector<SimulatedDisk::OtherCall> calls;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
-    for (int generation = oldest; generation <= newest; ++generation) {
+    for (std::uint32_t generation = window.ended + 1; generation <= window.begun; ++generation) {
         std::vector<std::uint8_t> state(stateSize);
-        fillPattern(absolute(generation), state);
+        fillPattern(generation, state);
         const std::uint64_t step = writes == Writes::Whole ? stateSize : page;
         for (std::uint64_t at = 0; at < stateSize; at += step) {
             SimulatedDisk::OtherCall call;
@@ -106,54 +126,62 @@ bool simulatedDiskProduces(const std::vector<std::uint8_t>& view, Writes writes)
                  ++offset)
                 call.bytes.emplace_back(offset, state[offset]);
             calls.push_back(call);
-            ranges.emplace_back(at, std::min<std::uint64_t>(stateSize, at + step));
         }
     }
-    const int firstCall = callOf(oldest, 0, writes);
     REQUIRE(disk.otherBeginsSave(path, calls));
 
-    // The stretches of the view, each written by one call.
-    std::vector<std::pair<std::uint64_t, int>> stretches; // where it begins, the call's index
+    // The stretches of the view, each written by one call: where each begins and ends, and the
+    // call's index among those queued (below 0: a call of the save the state began with).
+    struct Stretch {
+        std::uint64_t from = 0;
+        std::uint64_t to = 0;
+        int call = 0;
+    };
+    const int firstCall = callOf(static_cast<int>(window.ended) + 1, 0, writes);
+    std::vector<Stretch> stretches;
     for (std::size_t k = 0; k < view.size(); ++k) {
-        const int call = callOf(generations[k], spanStart + k, writes) - firstCall;
-        if (stretches.empty() || stretches.back().second != call)
-            stretches.emplace_back(spanStart + k, call);
+        const int call = callOf(static_cast<int>((*saves)[k]), spanStart + k, writes) - firstCall;
+        if (stretches.empty() || stretches.back().call != call)
+            stretches.push_back({spanStart + k, spanStart + k + 1, call});
+        else
+            stretches.back().to = spanStart + k + 1;
     }
+    // The stretches in the order they are copied: by their calls.
+    std::vector<std::size_t> copied(stretches.size());
+    for (std::size_t s = 0; s < copied.size(); ++s)
+        copied[s] = s;
+    std::stable_sort(copied.begin(), copied.end(), [&](std::size_t a, std::size_t b) {
+        return stretches[a].call < stretches[b].call;
+    });
+    std::vector<std::size_t> momentOf(stretches.size());
+    for (std::size_t moment = 0; moment < copied.size(); ++moment)
+        momentOf[copied[moment]] = moment;
+
     int current = 0; // the call landing now; those before it have landed in full
-    bool possible = true;
-    const auto prepare = [&](std::size_t stretch) {
-        const std::uint64_t from = stretches[stretch].first;
-        const std::uint64_t to =
-            stretch + 1 < stretches.size() ? stretches[stretch + 1].first : spanStart + spanLength;
-        const int call = stretches[stretch].second;
-        if (call >= current) {
-            for (; current < call; ++current)
-                disk.otherEndsCall();
-            if (call >= 0)
-                disk.otherLandsWithin(from, to);
-            return;
-        }
-        // An older call's bytes: no call since, up to the one landing now, may have written them.
-        for (int later = std::max(call + 1, 0); later < current; ++later) {
-            const auto [writesFrom, writesTo] = ranges[static_cast<std::size_t>(later)];
-            if (writesFrom < to && from < writesTo)
-                possible = false;
-        }
+    const auto prepare = [&](std::size_t moment) {
+        const Stretch& stretch = stretches[copied[moment]];
+        if (stretch.call < 0)
+            return; // as the state began
+        for (; current < stretch.call; ++current)
+            disk.otherEndsCall();
+        disk.otherLandsWithin(stretch.from, stretch.to);
     };
     SeamFile file(disk);
     REQUIRE(file.open(path, ByteFile::Access::Read));
     const int readCall = file.callCount();
-    std::map<std::uint64_t, std::size_t> stretchAt;
-    for (std::size_t s = 1; s < stretches.size(); ++s) {
-        file.stopWithin(readCall, stretches[s].first);
-        stretchAt[stretches[s].first] = s;
-    }
-    file.within = [&](int, SeamFile::Call, std::uint64_t offset) { prepare(stretchAt.at(offset)); };
+    for (std::size_t s = 1; s < stretches.size(); ++s)
+        file.stopWithin(readCall, stretches[s].from);
+    file.copyCallAt(readCall, [&](std::size_t parts) {
+        REQUIRE(parts == stretches.size());
+        return momentOf;
+    });
+    std::size_t moment = 0;
+    file.within = [&](int, SeamFile::Call, std::uint64_t) { prepare(++moment); };
     prepare(0);
     std::vector<std::uint8_t> read(spanLength);
     REQUIRE(file.read(spanStart, read));
     file.close();
-    return possible && read == view;
+    return read == view;
 }
 
 // How a view is torn: the reader ahead of the writer (an earlier byte from a later save), the
@@ -193,6 +221,56 @@ private:
 
 } // namespace
 
+// Views of the span worked out by hand, each as where a stretch written by one save begins and
+// that save's generation; the first stretch begins at the span's start. The read began after
+// save 40 ended, and ended before save 45 began.
+TEST_CASE("the replay produces views whose pieces were copied in any order, and nothing else")
+{
+    const ReadWindow window{40, 44};
+    const struct {
+        const char* name;
+        Writes writes;
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> stretches;
+        bool produced;
+    } cases[] = {
+        // Seen on a real disk: a later save's pieces on both sides of an earlier one's.
+        {"saves of one write, pieces of a later save around an earlier one's",
+         Writes::Whole,
+         {{3612, 44}, {4252, 40}, {5788, 44}},
+         true},
+        {"saves a page at a time, the second page two saves older than the first",
+         Writes::Pages,
+         {{3612, 43}, {4096, 41}, {5000, 43}},
+         true},
+        {"saves a page at a time, pieces of three saves within one page",
+         Writes::Pages,
+         {{3612, 40}, {3700, 42}, {3800, 43}, {3900, 40}},
+         true},
+        {"a piece of a save that had ended before the read began",
+         Writes::Whole,
+         {{3612, 42}, {4500, 39}},
+         false},
+        {"a piece of a save begun after the read ended",
+         Writes::Pages,
+         {{3612, 41}, {6000, 45}},
+         false},
+    };
+    for (const auto& c : cases) {
+        INFO(c.name);
+        std::vector<std::uint8_t> view(spanLength);
+        for (std::size_t k = 0; k < spanLength; ++k) {
+            const std::uint64_t offset = spanStart + k;
+            std::uint32_t generation = 0;
+            for (const auto& [from, save] : c.stretches) {
+                if (offset >= from)
+                    generation = save;
+            }
+            view[k] = patternByte(offset, generation);
+        }
+        CHECK(simulatedDiskProduces(view, c.writes, window) == c.produced);
+    }
+}
+
 TEST_CASE("every torn read of the span seen on the real disk is one the simulated disk produces")
 {
     for (const Writes writes : {Writes::Whole, Writes::Pages}) {
@@ -217,8 +295,16 @@ TEST_CASE("every torn read of the span seen on the real disk is one the simulate
         std::vector<std::uint8_t> view(spanLength);
         for (const Deadline deadline(std::chrono::milliseconds(1200)); !deadline.passed();) {
             for (int i = 0; i < 200; ++i) {
+                ReadWindow window;
+                window.ended = writer.lastEnded();
                 REQUIRE(file.read(spanStart, view));
+                window.begun = writer.lastBegun();
                 ++reads;
+                if (!savesSeen(view, window)) {
+                    FAIL_CHECK("a read held a byte from a save outside its own time: saves "
+                               << window.ended << " to " << window.begun);
+                    continue;
+                }
                 const std::vector<int> generations = generationsOf(view);
                 const TearKinds kinds = tearsOf(generations);
                 if (!kinds.any())
@@ -233,7 +319,7 @@ TEST_CASE("every torn read of the span seen on the real disk is one the simulate
                     if (generations[k] != generations[k - 1])
                         shape.emplace_back(k, generations[k] - generations[k - 1]);
                 }
-                if (replayed.insert(shape).second && !simulatedDiskProduces(view, writes)) {
+                if (replayed.insert(shape).second && !simulatedDiskProduces(view, writes, window)) {
                     std::string where;
                     for (const auto& [at, step] : shape)
                         where += " " + std::to_string(spanStart + at) + ":" +

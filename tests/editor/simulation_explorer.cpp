@@ -99,6 +99,13 @@ rc::Gen<Step> faultGen()
                       gen::element<std::size_t>(0, 0, 1));
 }
 
+// The order in which a read or a write copies its parts between the events inside it.
+rc::Gen<Step> copiesGen()
+{
+    return gen::apply(diskCopies, gen::element(Order::Descending, Order::Scattered),
+                      gen::inRange(0U, 1000U));
+}
+
 // Where inside a read or a write of the span an event lands: between two fields, at the page
 // boundary, between a field and a byte the emulator moves, or anywhere in the span.
 rc::Gen<std::uint64_t> offsetGen()
@@ -126,6 +133,8 @@ rc::Gen<std::vector<Step>> groupGen()
                                    std::uint64_t offset) { return s.within(call, offset); },
                                 emulatorGen(), gen::inRange(0, 20), offsetGen())},
                  {3, gen::apply([](const Step& s, int call) { return s.before(call); }, faultGen(),
+                                gen::inRange(0, 20))},
+                 {3, gen::apply([](const Step& s, int call) { return s.before(call); }, copiesGen(),
                                 gen::inRange(0, 20))},
                  {1, gen::apply([](const Step& s, int call,
                                    std::uint64_t offset) { return s.within(call, offset); },

@@ -152,8 +152,8 @@ void check(Rule rule, const SimulationStart& start, const std::vector<Step>& ste
 }
 
 // Every run of each base with one of `events` inserted: at each call of each of its steps,
-// before and after it; inside each of its reads of the span, at each chunk point; or in each
-// dialog any of its steps shows.
+// before and after it; inside each of its reads of the span, at each chunk point, the read's
+// parts copied in turn or the last first; or in each dialog any of its steps shows.
 void explore(const std::vector<Step>& events, bool atCalls, bool inReads, bool inDialogs)
 {
     Tally tally;
@@ -173,28 +173,34 @@ void explore(const std::vector<Step>& events, bool atCalls, bool inReads, bool i
                 }
                 for (std::size_t n = 0; n < nowAt.size() && n < counts.size(); ++n) {
                     const Simulation::StepCalls& step = counts[n];
-                    std::vector<std::pair<Step, ReadKind>> placed;
+                    // Each run's events, scheduled after the step they happen in.
+                    std::vector<std::pair<std::vector<Step>, ReadKind>> placed;
                     for (const Step& event : events) {
                         for (int call = 0; atCalls && call < step.calls; ++call) {
-                            placed.emplace_back(event.before(call), ReadKind::Other);
-                            placed.emplace_back(event.after(call), ReadKind::Other);
+                            placed.push_back({{event.before(call)}, ReadKind::Other});
+                            placed.push_back({{event.after(call)}, ReadKind::Other});
                             const auto& record =
                                 plain.file().calls()[static_cast<std::size_t>(step.first + call)];
                             if (!inReads || record.call != SeamFile::Call::Read || !record.ok)
                                 continue;
+                            // The read's two parts copied in turn, and the last first.
+                            const ReadKind kind = kindOf(base.steps[nowAt[n]], record);
                             for (const std::uint64_t point : chunkPointsOf(event)) {
-                                placed.emplace_back(event.within(call, point),
-                                                    kindOf(base.steps[nowAt[n]], record));
+                                placed.push_back({{event.within(call, point)}, kind});
+                                placed.push_back({{diskCopies(Order::Descending).before(call),
+                                                   event.within(call, point)},
+                                                  kind});
                             }
                         }
                         for (int dialog = 0; inDialogs && dialog < step.dialogs; ++dialog)
-                            placed.emplace_back(event.inDialog(dialog), ReadKind::Other);
+                            placed.push_back({{event.inDialog(dialog)}, ReadKind::Other});
                     }
-                    for (const auto& [event, kind] : placed) {
+                    for (const auto& [scheduled, kind] : placed) {
                         std::vector<Step> steps = base.steps;
-                        steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(nowAt[n] + 1),
-                                     event);
+                        const auto at = steps.begin() + static_cast<std::ptrdiff_t>(nowAt[n] + 1);
+                        steps.insert(at, scheduled.begin(), scheduled.end());
                         check(rule, start, steps, tally);
+                        const Step& event = scheduled.back();
                         if (event.time == StepTime::Within)
                             ++tally.atChunkPoints[static_cast<std::size_t>(kind)];
                         if (event.time == StepTime::InDialog) {

@@ -1,6 +1,7 @@
 #include "support/SeamFile.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 using zorvak::FileError;
@@ -40,6 +41,16 @@ std::string SeamFile::systemText() const
 void SeamFile::stopWithin(int number, std::uint64_t offset)
 {
     m_stops.emplace(number, offset);
+}
+
+void SeamFile::copyCallAt(int number, Moments moments)
+{
+    m_moments[number] = std::move(moments);
+}
+
+void SeamFile::copyThisCallAt(Moments moments)
+{
+    copyCallAt(callCount(), std::move(moments));
 }
 
 void SeamFile::failThisCall(FileError error, std::size_t prefix)
@@ -158,11 +169,32 @@ bool SeamFile::inParts(CallRecord& record, std::uint64_t offset, std::size_t len
         stops.push_back(m_splitAt);
     std::sort(stops.begin(), stops.end());
     stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
-    std::uint64_t at = offset;
-    for (const std::uint64_t stop : stops) {
-        if (!part(at, static_cast<std::size_t>(stop - at)))
-            return false;
-        at = stop;
+    // Part i runs from bounds[i] to bounds[i + 1].
+    std::vector<std::uint64_t> bounds{offset};
+    bounds.insert(bounds.end(), stops.begin(), stops.end());
+    bounds.push_back(end);
+    const std::size_t parts = bounds.size() - 1;
+    std::vector<std::size_t> moments(parts);
+    for (std::size_t i = 0; i < parts; ++i)
+        moments[i] = i;
+    const auto given = m_moments.find(record.number);
+    if (given != m_moments.end()) {
+        moments = given->second(parts);
+        const bool valid = moments.size() == parts &&
+                           std::all_of(moments.begin(), moments.end(),
+                                       [&](std::size_t moment) { return moment < parts; });
+        if (!valid)
+            throw std::invalid_argument("a moment for each part, each before the last stop's");
+    }
+    for (std::size_t moment = 0; moment < parts; ++moment) {
+        for (std::size_t i = 0; i < parts; ++i) {
+            if (moments[i] == moment &&
+                !part(bounds[i], static_cast<std::size_t>(bounds[i + 1] - bounds[i])))
+                return false;
+        }
+        if (moment + 1 == parts)
+            break;
+        const std::uint64_t stop = stops[moment];
         if (split && stop == m_splitAt) {
             const std::function<void()> action = std::move(m_split->second);
             m_split.reset();
@@ -173,7 +205,7 @@ bool SeamFile::inParts(CallRecord& record, std::uint64_t offset, std::size_t len
         if (m_fault)
             return false;
     }
-    return part(at, static_cast<std::size_t>(end - at));
+    return true;
 }
 
 bool SeamFile::open(const std::string& path, Access access)

@@ -17,7 +17,8 @@
 // front of any ByteFile (a file on disk, where none is given, or the simulated disk) and
 // - numbers and records every call the editor makes through it;
 // - runs a test's code just before or just after a call, or in the middle of a read or a write,
-//   which it then makes in two parts, as a system's read or write may come back short;
+//   which it then makes in parts, as a system's read or write may come back short; the parts
+//   are copied in ascending order, or in any order a test gives, as a real copy's pieces are;
 // - fails a call on demand, a write after writing its first bytes.
 // Everything before a failure really happens in the file beneath, so a test sees what a failure
 // at that point leaves behind.
@@ -77,6 +78,16 @@ public:
 
     // Call `number`, a read or a write, stops once the bytes before `offset` are copied.
     void stopWithin(int number, std::uint64_t offset);
+    // The moment at which each part of a read or a write is copied: given how many parts the call
+    // has (its stops, plus one), the moment of each part, counted from its start. Moment m comes
+    // once what runs at the call's first m stops (in ascending order of offset) has run. Where none
+    // is given, part i is copied at moment i, in ascending order, and a stop then comes once the
+    // bytes before its offset are copied.
+    using Moments = std::function<std::vector<std::size_t>(std::size_t parts)>;
+    // Call `number` copies its parts at `moments`.
+    void copyCallAt(int number, Moments moments);
+    // The call about to run, or under way (from `before`), copies its parts at `moments`.
+    void copyThisCallAt(Moments moments);
     // The call about to run, or under way (from `before` or `within`), fails with `error`; a
     // write not yet begun first writes `prefix` of its bytes.
     void failThisCall(zorvak::FileError error, std::size_t prefix = 0);
@@ -118,6 +129,7 @@ private:
     zorvak::ByteFile& m_file;
     std::vector<CallRecord> m_calls;
     std::multimap<int, std::uint64_t> m_stops;
+    std::map<int, Moments> m_moments;
     int m_opens = 0;
     int m_reads = 0;  // since the last open
     int m_writes = 0; // since the last open

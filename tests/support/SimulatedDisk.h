@@ -17,7 +17,8 @@
 //
 // A read or a write takes time, as on a real disk: the seam copies it in parts where a test
 // stops it (a real copy tears at pieces of 64 bytes, and sometimes of 4, so any byte may end a
-// part), and other events can run between two parts. A read copies in ascending order. Another
+// part), and other events can run between two parts, which it copies in ascending order or in
+// any order the test gives, as a real copy's pieces are (SeamFile::copyCallAt). Another
 // program's save is a series of calls (writes, cuts), each of whose bytes land in any order, the
 // calls in turn; it may pause between any two of them. Every byte that changed, whoever changed
 // it, is kept in the order it landed (`landings`), and a file's bytes as they stood at any point

@@ -29,6 +29,31 @@ SimulatedDisk::Bytes stateOf(const FieldBytes& fieldBytes, std::size_t size = st
 constexpr std::uint64_t spanOnlyOffsets[] = {3620, 5000, 6900};
 constexpr std::uint64_t outsideOffsets[] = {100, 6998};
 
+// When each of a call's parts is copied, in `order`: ascending, descending, or each part at a
+// moment drawn from `seed`, several at one moment, any after any.
+SeamFile::Moments momentsIn(Order order, unsigned seed)
+{
+    return [order, seed](std::size_t parts) {
+        std::vector<std::size_t> moments(parts);
+        std::uint32_t state = seed * 2654435761U + 1U;
+        for (std::size_t i = 0; i < parts; ++i) {
+            state = state * 1664525U + 1013904223U;
+            switch (order) {
+            case Order::Ascending:
+                moments[i] = i;
+                break;
+            case Order::Descending:
+                moments[i] = parts - 1 - i;
+                break;
+            case Order::Scattered:
+                moments[i] = (state >> 8) % parts;
+                break;
+            }
+        }
+        return moments;
+    };
+}
+
 } // namespace
 
 const std::vector<SimulationStart>& simulationStarts()
@@ -126,6 +151,11 @@ void Simulation::fire(StepTime time, int at, std::uint64_t offset)
                 m_file.failThisCall(step.error, step.prefix);
             continue;
         }
+        if (step.kind == StepKind::DiskCopies) {
+            if (time == StepTime::BeforeCall)
+                m_file.copyThisCallAt(momentsIn(step.order, step.seed));
+            continue;
+        }
         perform(step);
     }
 }
@@ -177,6 +207,7 @@ void Simulation::perform(const Step& step)
             m_answeredYes.back() = true;
         return;
     case StepKind::DiskFails:
+    case StepKind::DiskCopies:
         return; // only in the call it is scheduled before
     case StepKind::EmulatorSaves:
         // All at once: only the bytes that differ can change anything.

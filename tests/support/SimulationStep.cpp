@@ -59,6 +59,7 @@ bool Step::byPerson() const
     case StepKind::EmulatorReplaces:
     case StepKind::EmulatorResizes:
     case StepKind::DiskFails:
+    case StepKind::DiskCopies:
         return false;
     }
     return false;
@@ -66,7 +67,7 @@ bool Step::byPerson() const
 
 bool Step::byEmulator() const
 {
-    return !byPerson() && kind != StepKind::DiskFails;
+    return !byPerson() && kind != StepKind::DiskFails && kind != StepKind::DiskCopies;
 }
 
 namespace {
@@ -250,6 +251,10 @@ std::string callOf(const Step& step)
     case StepKind::DiskFails:
         return std::string("diskFails(") + nameOf(step.error) +
                (step.prefix > 0 ? ", " + std::to_string(step.prefix) : std::string()) + ")";
+    case StepKind::DiskCopies:
+        return std::string("diskCopies(") + nameOf(step.order) +
+               (step.order == Order::Scattered ? ", " + std::to_string(step.seed) : std::string()) +
+               ")";
     }
     return "?";
 }
@@ -368,6 +373,14 @@ Step diskFails(FileError error, std::size_t prefix)
     Step step = make(StepKind::DiskFails);
     step.error = error;
     step.prefix = prefix;
+    return step;
+}
+
+Step diskCopies(Order order, unsigned seed)
+{
+    Step step = make(StepKind::DiskCopies);
+    step.order = order;
+    step.seed = order == Order::Scattered ? seed : 0;
     return step;
 }
 

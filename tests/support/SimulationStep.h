@@ -40,7 +40,9 @@ enum class StepKind {
     EmulatorReplaces,   // a new file with the changes renamed over the state
     EmulatorResizes,    // the state cut short, or lengthened, to `size` bytes
     // The disk, in the call the step is scheduled before.
-    DiskFails, // the call fails with `error`; a write first writes `prefix` of its bytes
+    DiskFails,  // the call fails with `error`; a write first writes `prefix` of its bytes
+    DiskCopies, // a read or a write: its parts between the events inside it are copied in
+                // `order` (Scattered: each at a moment drawn from `seed`)
 };
 
 enum class StepTime { Now, BeforeCall, AfterCall, Within, InDialog };
@@ -107,6 +109,7 @@ Step emulatorRewrites();
 Step emulatorReplaces(std::vector<std::pair<std::size_t, std::uint8_t>> changes);
 Step emulatorResizes(std::uint64_t size);
 Step diskFails(zorvak::FileError error = zorvak::FileError::DiskError, std::size_t prefix = 0);
+Step diskCopies(Order order, unsigned seed = 0);
 
 // The code that makes the step: `type(16, "7")`, `save().before(3)`,
 // `emulatorSaves({{16, 2}}).within(4, 4096)`.
