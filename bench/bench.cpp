@@ -84,6 +84,8 @@ public:
     std::optional<std::size_t> caretField() const override { return std::nullopt; }
     void showBusyPointer() override {}
     void restorePointer() override {}
+    void waitOn(const zorvak::StateWatch*) override {}
+    void wakeAt(std::optional<zorvak::StateWatch::Clock::time_point>) override {}
     void closeWindow() override {}
 
 private:

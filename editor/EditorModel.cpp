@@ -127,6 +127,33 @@ void EditorModel::cameBack()
     FollowState();
 }
 
+void EditorModel::followWith(WatchMaker makeWatch)
+{
+    m_makeWatch = std::move(makeWatch);
+}
+
+void EditorModel::watchReported()
+{
+    if (!m_watch)
+        return;
+    const bool report = m_watch->takeReports(StateWatch::Clock::now());
+    m_view.wakeAt(m_watch->quietUntil());
+    if (report)
+        cameBack();
+}
+
+std::unique_ptr<StateWatch> EditorModel::watchFor(const std::string& fileName)
+{
+    if (!m_makeWatch)
+        return nullptr;
+    std::unique_ptr<StateWatch> watch = m_makeWatch();
+    // Where none can be had, the editor follows at each return only, and the next Load tries
+    // again.
+    if (watch && !watch->watch(fileName))
+        watch.reset();
+    return watch;
+}
+
 template <typename Work>
 void EditorModel::run(Work&& work)
 {
@@ -177,6 +204,9 @@ std::array<FieldEdit, fieldCount> EditorModel::edits() const
 
 void EditorModel::LoadState(const std::string& fileName)
 {
+    // Watched before it is read, so that a save landing between the two is not missed; the
+    // watch of the state loaded before goes only once this one is read.
+    std::unique_ptr<StateWatch> watch = watchFor(fileName);
     ReadOutcome outcome;
     {
         const BusyPointer busy(m_view);
@@ -190,6 +220,12 @@ void EditorModel::LoadState(const std::string& fileName)
     }
     m_stateJustRead = outcome.status == ReadOutcome::Status::Done;
     if (m_stateJustRead) {
+        if (m_makeWatch) {
+            // The window lets go of the old watch before it is closed.
+            m_view.waitOn(watch.get());
+            m_view.wakeAt(std::nullopt);
+            m_watch = std::move(watch);
+        }
         if (fileName != m_stateFileName) {
             m_stateFileName = fileName;
             m_lastFolder = folderOf(fileName);
@@ -220,10 +256,13 @@ void EditorModel::SaveState(const std::string& fileName)
         SaveOutcome outcome;
         {
             const BusyPointer busy(m_view);
-            outcome = saveState(m_file, fileName, [&](const StateSnapshot& before) {
-                plan = planMerge(m_edits.bases(), boxes, before.bytes, answeredYes);
-                return plan.writable() ? std::optional<FieldWrites>(plan.writes) : std::nullopt;
-            });
+            outcome = saveState(
+                m_file, fileName,
+                [&](const StateSnapshot& before) {
+                    plan = planMerge(m_edits.bases(), boxes, before.bytes, answeredYes);
+                    return plan.writable() ? std::optional<FieldWrites>(plan.writes) : std::nullopt;
+                },
+                [this] { forgetOwnWrites(); });
             // The boxes not edited show what the state held when the save read it, whatever
             // became of the writes: their values are the other program's, read whole and
             // settled.
@@ -282,19 +321,28 @@ void EditorModel::FollowState()
         return;
     // Silent whatever happens: a state that cannot be read now (the emulator may be writing
     // it) is read again at the next return, and Save says what is wrong.
-    std::vector<std::size_t> changed;
-    {
-        const BusyPointer busy(m_view);
-        const ReadOutcome outcome = readState(m_file, m_stateFileName);
-        if (outcome.status != ReadOutcome::Status::Done)
-            return;
-        changed =
-            follow(planMerge(m_edits.bases(), edits(), outcome.state.bytes), outcome.state.bytes);
-    }
+    // No busy pointer: the read is short, and a pointer that flickered at every save of the
+    // emulator's would trouble the person's mouse for nothing.
+    const ReadOutcome outcome = readState(m_file, m_stateFileName);
+    if (outcome.status != ReadOutcome::Status::Done)
+        return;
+    const std::vector<std::size_t> changed =
+        follow(planMerge(m_edits.bases(), edits(), outcome.state.bytes), outcome.state.bytes);
     // The caret's box took a value the person did not type: typing replaces it, as after Tab.
     const std::optional<std::size_t> caret = m_view.caretField();
     if (caret && std::find(changed.begin(), changed.end(), *caret) != changed.end())
         m_view.selectText(*caret, false);
+}
+
+void EditorModel::forgetOwnWrites()
+{
+    // The events of the save's own writes arrived before its close returned (on Windows, no
+    // other program could write until then), and the read-back sees whatever else landed before
+    // it: none of it needs a read of its own.
+    if (!m_watch)
+        return;
+    m_watch->drain();
+    m_view.wakeAt(std::nullopt);
 }
 
 std::string EditorModel::askFileName(const FileQuestion& question)

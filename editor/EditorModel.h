@@ -8,9 +8,12 @@
 #include "statefile/ByteFile.h"
 #include "statefile/FieldTable.h"
 #include "statefile/StateAccess.h"
+#include "statefile/StateWatch.h"
 
 #include <array>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,8 +46,17 @@ public:
 
     // The person came back to the editor from another program, which may have written the state:
     // the boxes they did not edit take what it holds now. While a command shows one of its
-    // dialogs, this waits until the command ends.
+    // dialogs, this waits until the command ends; so does a report of the watch.
     void cameBack();
+
+    // From now on each Load that succeeds watches its state, with a watch `makeWatch` gives,
+    // and the boxes the person did not edit follow each save another program ends there.
+    using WatchMaker = std::function<std::unique_ptr<StateWatch>()>;
+    void followWith(WatchMaker makeWatch);
+    // The watch the window waits on has something, or the time it gave has passed: where a save
+    // of the state may have ended, the boxes not edited take what it holds now, as at a return,
+    // silently and with no busy pointer.
+    void watchReported();
 
     const std::string& text(std::size_t field) const { return m_texts[field]; }
     // The file that Save writes: the one whose load last succeeded, empty before that.
@@ -69,6 +81,10 @@ private:
     bool boxesHoldBytes(const std::array<FieldEdit, fieldCount>& boxes);
     // Gives the boxes not edited what the state last loaded holds now; silent.
     void FollowState();
+    // Between a save's close and its read-back: what the watch has of the save's own writes.
+    void forgetOwnWrites();
+    // A watch of `fileName`, set before its Load reads it; nothing where none can be had.
+    std::unique_ptr<StateWatch> watchFor(const std::string& fileName);
     // Runs a command; a return to the editor while it ran is followed once it has ended, unless
     // the command read the state after its last dialog.
     template <typename Work>
@@ -98,8 +114,10 @@ private:
     int m_commandDepth = 0;
     std::deque<Command> m_waiting; // chosen while a command was under way
     bool m_closed = false;
-    bool m_followPending = false; // the person came back while a dialog was open
+    bool m_followPending = false; // a return or a report came while a dialog was open
     bool m_stateJustRead = false; // the command read the state after its last dialog
+    WatchMaker m_makeWatch;
+    std::unique_ptr<StateWatch> m_watch; // of the state Save writes
 };
 
 // The folder part of a full path, as the Open dialog takes it: "/a/b.zs1" gives "/a",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/Command.h"
+#include "statefile/StateWatch.h"
 
 #include <cstddef>
 #include <optional>
@@ -27,6 +28,12 @@ public:
     virtual std::optional<std::size_t> caretField() const = 0;
     virtual void showBusyPointer() = 0;
     virtual void restorePointer() = 0;
+    // The state is watched by `watch` from now on; nothing: it is not watched. The window waits
+    // on it in its own way, and calls EditorModel::watchReported whenever it has something.
+    virtual void waitOn(const StateWatch* watch) = 0;
+    // The window calls EditorModel::watchReported once `when` has passed; nothing: no call is
+    // due. Each call replaces the last.
+    virtual void wakeAt(std::optional<StateWatch::Clock::time_point> when) = 0;
     // Exit: the window closes, and the program ends with it.
     virtual void closeWindow() = 0;
 };

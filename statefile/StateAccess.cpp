@@ -255,13 +255,17 @@ ReadOutcome readStateAsSaveWould(ByteFile& file, const std::string& path)
     return readWith(file, path, ByteFile::Access::ReadWriteShared, true);
 }
 
-SaveOutcome saveState(ByteFile& file, const std::string& path, const SavePlan& plan)
+SaveOutcome saveState(ByteFile& file, const std::string& path, const SavePlan& plan,
+                      const std::function<void()>& beforeReadBack)
 {
     SaveOutcome outcome;
     SpanBytes before{};
     outcome.status = writePlanned(file, path, plan, outcome, before);
-    if (outcome.status == Status::Done && !outcome.written.empty())
+    if (outcome.status == Status::Done && !outcome.written.empty()) {
+        if (beforeReadBack)
+            beforeReadBack();
         outcome.status = confirm(file, path, before, outcome);
+    }
     return outcome;
 }
 

@@ -109,7 +109,8 @@ using SavePlan = std::function<std::optional<FieldWrites>(const StateSnapshot& b
 // adjacent fields with one write, and no other byte; flushes and closes. Then it reads the span
 // back, and is Done only where it finds the same file, at the same size, holding every byte
 // written and every other byte of the span as its own read found it. With nothing to write,
-// nothing is flushed or read back.
-SaveOutcome saveState(ByteFile& file, const std::string& path, const SavePlan& plan);
+// nothing is flushed or read back. `beforeReadBack` runs between the close and the read-back.
+SaveOutcome saveState(ByteFile& file, const std::string& path, const SavePlan& plan,
+                      const std::function<void()>& beforeReadBack = {});
 
 } // namespace zorvak

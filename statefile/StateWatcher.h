@@ -1,6 +1,7 @@
 #pragma once
 
 #include "statefile/StateAccess.h"
+#include "statefile/StateWatch.h"
 
 #include <chrono>
 #include <memory>
@@ -28,46 +29,45 @@ namespace zorvak {
 // save counts as ended once `quietTime` has passed with no further write, but a new file
 // renamed onto the name at once. Under Wine one save may give one record or several, and writes
 // made before the first call are never reported: the call is made as the watch is set.
-class StateWatcher {
+class StateWatcher final : public StateWatch {
 public:
-    using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds quietTime{200};
 
     StateWatcher();
-    ~StateWatcher();
+    ~StateWatcher() override;
     StateWatcher(const StateWatcher&) = delete;
     StateWatcher& operator=(const StateWatcher&) = delete;
 
     // Watches the state at `path` from now on, in place of any other. False, with the system's
     // reason, where no watch can be had (too many watches or instances, a folder that is gone).
     // The state itself need not exist yet: a file made under its name is reported.
-    bool watch(const std::string& path);
+    bool watch(const std::string& path) override;
     void stop();
     bool watching() const;
-    const FileFailure& failure() const { return m_failure; }
+    const FileFailure& failure() const override { return m_failure; }
 
 #ifdef _WIN32
     // The manual-reset event the client waits on: set while something waits to be taken.
-    void* waitHandle() const;
+    void* waitHandle() const override;
 #else
     // What the client waits on for reading (poll, a QSocketNotifier); -1 while nothing is
     // watched.
-    int descriptor() const
+    int descriptor() const override
     {
         return m_fd;
     }
 #endif
     // Takes what the system has queued, without waiting. True where a save of the state may
     // have ended since the last true.
-    bool takeReports(Clock::time_point now);
+    bool takeReports(Clock::time_point now) override;
     // Until when a writer that keeps the state open is given to end its burst; nothing where
     // no write waits for its end. The client calls takeReports once it has passed.
-    std::optional<Clock::time_point> quietUntil() const
+    std::optional<Clock::time_point> quietUntil() const override
     {
         return m_quietUntil;
     }
     // Forgets what has arrived, and any end of a burst it waited for: the client's own writes.
-    void drain();
+    void drain() override;
 
 private:
     void readEvents(Clock::time_point now, bool& report);

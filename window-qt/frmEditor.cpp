@@ -16,8 +16,10 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QSocketNotifier>
 
 #include <algorithm>
+#include <chrono>
 
 #include "resources/zorvak-editor.xpm"
 
@@ -63,6 +65,11 @@ frmEditor::frmEditor(QWidget* parent)
     createControls();
     createMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    m_quietTimer.setSingleShot(true);
+    connect(&m_quietTimer, &QTimer::timeout, this, [this] {
+        if (m_model)
+            m_model->watchReported();
+    });
     // The person came back from another program; the editor's own dialogs leave the
     // application active.
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
@@ -70,6 +77,29 @@ frmEditor::frmEditor(QWidget* parent)
                 if (state == Qt::ApplicationActive && m_model)
                     m_model->cameBack();
             });
+}
+
+void frmEditor::waitOn(const zorvak::StateWatch* watch)
+{
+    m_watchNotifier.reset();
+    if (!watch || watch->descriptor() < 0)
+        return;
+    m_watchNotifier = std::make_unique<QSocketNotifier>(watch->descriptor(), QSocketNotifier::Read);
+    connect(m_watchNotifier.get(), &QSocketNotifier::activated, this, [this] {
+        if (m_model)
+            m_model->watchReported();
+    });
+}
+
+void frmEditor::wakeAt(std::optional<zorvak::StateWatch::Clock::time_point> when)
+{
+    if (!when) {
+        m_quietTimer.stop();
+        return;
+    }
+    using std::chrono::milliseconds;
+    const auto wait = std::chrono::ceil<milliseconds>(*when - zorvak::StateWatch::Clock::now());
+    m_quietTimer.start(std::max(wait, milliseconds(0)));
 }
 
 void frmEditor::attach(zorvak::EditorModel& model)

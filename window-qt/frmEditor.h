@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -15,6 +16,7 @@
 
 class QAction;
 class QLineEdit;
+class QSocketNotifier;
 class MeterProgressBar;
 
 // The editor's only window, in Qt: the controls of the control table and the menus of the menu
@@ -56,6 +58,8 @@ public:
     std::optional<std::size_t> caretField() const override;
     void showBusyPointer() override;
     void restorePointer() override;
+    void waitOn(const zorvak::StateWatch* watch) override;
+    void wakeAt(std::optional<zorvak::StateWatch::Clock::time_point> when) override;
     void closeWindow() override;
 
 private:
@@ -68,4 +72,8 @@ private:
     std::array<MeterProgressBar*, zorvak::fieldCount> m_bars{}; // the meters', by field
     bool m_showing = false; // the model is setting a box: its change is not the person's
     zorvak::EditorModel* m_model = nullptr;
+    // The watch of the state, waited on with the event loop: its descriptor, and the end of a
+    // burst it waits for (set only while one is pending).
+    std::unique_ptr<QSocketNotifier> m_watchNotifier;
+    QTimer m_quietTimer;
 };

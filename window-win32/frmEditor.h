@@ -57,7 +57,23 @@ public:
     std::optional<std::size_t> caretField() const override;
     void showBusyPointer() override;
     void restorePointer() override;
+    void waitOn(const zorvak::StateWatch* watch) override { m_watch = watch; }
+    void wakeAt(std::optional<zorvak::StateWatch::Clock::time_point> when) override
+    {
+        m_wakeAt = when;
+    }
     void closeWindow() override;
+
+    // What the message loop waits on beside the messages: the event of the watch of the state
+    // (none while nothing is watched), and when the model is to be called back (none: never).
+    HANDLE watchEvent() const { return m_watch ? m_watch->waitHandle() : nullptr; }
+    std::optional<zorvak::StateWatch::Clock::time_point> wakeTime() const { return m_wakeAt; }
+    // The event was set, or the time came.
+    void watchReported()
+    {
+        if (m_model)
+            m_model->watchReported();
+    }
 
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -85,4 +101,6 @@ private:
     int m_dpi = USER_DEFAULT_SCREEN_DPI;
     bool m_showing = false; // the model is setting a box: its change is not the person's
     zorvak::EditorModel* m_model = nullptr;
+    const zorvak::StateWatch* m_watch = nullptr;
+    std::optional<zorvak::StateWatch::Clock::time_point> m_wakeAt;
 };

@@ -22,8 +22,8 @@ REQUIRED_PACKAGES=(
 # check from git; the formatter and clang-tidy at the one version whose output the checks
 # take), the validators of the desktop files, man to render the manual pages, the Debian
 # package's tools (`file` is how CPack reads the binary's dependencies), Google Benchmark, so
-# that the benchmarks are compiled with everything else, and RapidCheck for the simulation's
-# random explorer.
+# that the benchmarks are compiled with everything else, RapidCheck for the simulation's random
+# explorer, and a virtual display for the Qt window's test on a real one (xauth for xvfb-run).
 # shellcheck disable=SC2034 # used by the scripts that source this file
 TEST_PACKAGES=(
     git
@@ -40,6 +40,8 @@ TEST_PACKAGES=(
     groff-base
     libbenchmark-dev
     librapidcheck-dev
+    xvfb
+    xauth
 )
 
 # Further packages for the Windows editor: the MinGW-w64 cross compiler, NSIS for the

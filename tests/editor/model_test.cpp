@@ -9,10 +9,7 @@
 #include "presentation/MeterRule.h"
 #include "presentation/OutcomeWords.h"
 #include "statefile/TextRules.h"
-#include "support/OpenDialogDouble.h"
-#include "support/RecordingView.h"
-#include "support/SeamFile.h"
-#include "support/SimulatedDisk.h"
+#include "support/ModelFixture.h"
 #include "support/StateFixture.h"
 
 #include <doctest/doctest.h>
@@ -27,99 +24,6 @@ using namespace zorvak;
 using Call = SeamFile::Call;
 
 namespace {
-
-constexpr const char* firstPath = "/states/Zorvak.zs1";
-constexpr const char* secondPath = "/states/Zorvak.zs2";
-constexpr const char* shortPath = "/states/Short.zst";
-
-SimulatedDisk::Bytes stateBytes(const FieldBytes& fields, std::size_t size = 7000)
-{
-    const std::string state = makeState(fields, size);
-    return {state.begin(), state.end()};
-}
-
-// The model over a view that records and a simulated disk holding two states and one too
-// short. The Open dialog answers from a queue (none left cancels), the question from another
-// (none left is No); every message and question is recorded, and `whileAsked` runs while the
-// question is open.
-struct ModelFixture : OpenDialogDouble {
-    ModelFixture()
-    {
-        disk.create(firstPath, stateBytes(sampleFieldBytes()));
-        disk.create(secondPath, stateBytes(sampleFieldBytes()));
-        disk.create(shortPath, stateBytes(sampleFieldBytes(), 100));
-        view.model = &model;
-        model.refreshSaveEnabled();
-    }
-
-    void load(const std::string& path)
-    {
-        answers.push_back(path);
-        model.commandChosen(Command::Load);
-    }
-    void save() { model.commandChosen(Command::Save); }
-    void type(std::size_t field, const std::string& text) { view.type(field, text); }
-    std::string shown(std::size_t field) const { return view.texts[field]; }
-    FieldBytes onDisk(const std::string& path) const
-    {
-        const SimulatedDisk::Bytes bytes = *disk.contents(path);
-        return fieldBytesOf(std::string(bytes.begin(), bytes.end()));
-    }
-    // The emulator saves these fields' bytes in place.
-    void emulatorSaves(const std::string& path,
-                       const std::vector<std::pair<std::size_t, std::uint8_t>>& bytes)
-    {
-        std::vector<std::pair<std::uint64_t, std::uint8_t>> placed;
-        for (const auto& [field, byte] : bytes)
-            placed.emplace_back(fields[field].offset, byte);
-        REQUIRE(disk.otherWrites(path, placed));
-    }
-    // The `nth` call of this kind from now on fails, with `error`.
-    void failAt(Call call, int nth, FileError error = FileError::DiskError)
-    {
-        file.before = [this, call, nth, error, seen = 0](const SeamFile::CallRecord& made) mutable {
-            if (made.call == call && seen++ == nth)
-                file.failThisCall(error);
-        };
-    }
-    int calls(Call call) const { return file.count(call); }
-
-    SimulatedDisk disk{SimulatedDisk::Rule::Posix};
-    SeamFile file{disk};
-    RecordingView view;
-    std::vector<Message> messages;
-    std::vector<Question> asked;
-    std::vector<bool> yesAnswers;
-    std::function<void()> whileOpenDialog;
-    std::function<void()> whileAsked;
-    EditorModel model{view,
-                      file,
-                      {[this](const FileQuestion& question) {
-                           if (whileOpenDialog)
-                               whileOpenDialog();
-                           return answer(question);
-                       },
-                       [this](const Message& message) { messages.push_back(message); },
-                       [this](const Question& question) {
-                           asked.push_back(question);
-                           if (whileAsked)
-                               whileAsked();
-                           const bool yes = !yesAnswers.empty() && yesAnswers.front();
-                           if (!yesAnswers.empty())
-                               yesAnswers.erase(yesAnswers.begin());
-                           return yes;
-                       }}};
-};
-
-// The first state loaded, and the record of the load cleared.
-struct LoadedFixture : ModelFixture {
-    LoadedFixture()
-    {
-        load(firstPath);
-        REQUIRE(messages.empty());
-        view.events.clear();
-    }
-};
 
 SaveOutcome outcomeOf(SaveOutcome::Status status, FileError error = FileError::None)
 {

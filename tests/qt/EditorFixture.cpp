@@ -1,5 +1,7 @@
 #include "qt/EditorFixture.h"
 
+#include "statefile/StateWatcher.h"
+
 #include <QAction>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -21,6 +23,7 @@ EditorFixture::EditorFixture(zorvak::ByteFile* file)
                          QString::fromStdString(message.text),
                          QGuiApplication::overrideCursor() == nullptr});
     };
+    model->followWith([] { return std::make_unique<zorvak::StateWatcher>(); });
     window->attach(*model);
 }
 

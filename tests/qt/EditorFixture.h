@@ -14,7 +14,8 @@
 #include <memory>
 #include <string>
 
-// An editor window handed its model, as the program's start hands it, but with its Open dialog
+// An editor window handed its model, as the program's start hands it (following the state it
+// loads with the system's watches), but with its Open dialog
 // and message boxes replaced: the dialog answers with the names queued in `answers` (the empty
 // name cancels), and messages are recorded. Commands are chosen through the window's own menu
 // actions. The model reaches files through `file` where one is given, else through the disk.

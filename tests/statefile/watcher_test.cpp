@@ -3,6 +3,7 @@
 // has ended, none for another file in the folder, and none while nothing changes.
 
 #include "statefile/StateWatcher.h"
+#include "support/SavingRun.h"
 #include "support/StateFixture.h"
 
 #include <doctest/doctest.h>
@@ -16,8 +17,6 @@
 #include <windows.h>
 #else
 #include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #endif
 
 using zorvak::StateWatcher;
@@ -26,97 +25,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The saving program, run as a process of its own.
-class SavingRun {
-public:
-    explicit SavingRun(const std::vector<std::string>& arguments)
-    {
-#ifdef _WIN32
-        std::wstring program = zorvakWide(ZORVAK_SAVING_PROGRAM);
-        if (!program.empty() && program[0] == L'/') // the build's path, as Wine sees it
-            program = L"Z:" + program;
-        for (wchar_t& c : program)
-            c = c == L'/' ? L'\\' : c;
-        std::wstring line = L"\"" + program + L"\"";
-        for (const std::string& argument : arguments)
-            line += L" \"" + zorvakWide(argument) + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
-        REQUIRE(CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &process));
-        CloseHandle(process.hThread);
-        m_process = process.hProcess;
-#else
-        std::vector<std::string> words{ZORVAK_SAVING_PROGRAM};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        REQUIRE(::posix_spawn(&m_process, argv[0], nullptr, nullptr, argv.data(), environ) == 0);
-#endif
-    }
-    ~SavingRun()
-    {
-        wait();
-    }
-    SavingRun(const SavingRun&) = delete;
-    SavingRun& operator=(const SavingRun&) = delete;
-
-    bool running()
-    {
-#ifdef _WIN32
-        return m_process && WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT;
-#else
-        int status = 0;
-        if (m_process <= 0 || ::waitpid(m_process, &status, WNOHANG) == 0)
-            return m_process > 0;
-        m_exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        m_process = 0;
-        return false;
-#endif
-    }
-    // Its exit code, once it has ended.
-    int wait()
-    {
-#ifdef _WIN32
-        if (m_process) {
-            WaitForSingleObject(m_process, INFINITE);
-            DWORD code = 0;
-            GetExitCodeProcess(m_process, &code);
-            CloseHandle(m_process);
-            m_process = nullptr;
-            m_exit = static_cast<int>(code);
-        }
-#else
-        if (m_process > 0) {
-            int status = 0;
-            ::waitpid(m_process, &status, 0);
-            m_exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            m_process = 0;
-        }
-#endif
-        return m_exit;
-    }
-
-private:
-#ifdef _WIN32
-    static std::wstring zorvakWide(const std::string& text)
-    {
-        return fs::u8path(text).wstring();
-    }
-    HANDLE m_process = nullptr;
-#else
-    pid_t m_process = 0;
-#endif
-    int m_exit = -1;
-};
-
 // Saves `path` in `way` in another program, and returns once it has ended.
 void savedElsewhere(const std::string& way, const fs::path& path)
 {
-    SavingRun run({way, nameOf(path)});
+    SavingRun run(ZORVAK_SAVING_PROGRAM, {way, nameOf(path)});
     REQUIRE(run.wait() == 0);
 }
 
@@ -185,7 +97,7 @@ TEST_CASE("each way of saving gives one report, once the save has ended")
 TEST_CASE_FIXTURE(WatcherFixture, "a writer that keeps the file open is reported once it pauses")
 {
     // It writes, holds the file open for a second, then closes it.
-    SavingRun run({"in-place", nameOf(state), "1000"});
+    SavingRun run(ZORVAK_SAVING_PROGRAM, {"in-place", nameOf(state), "1000"});
     bool reportedWhileOpen = false;
     int reports = reportsWithin(watcher, 1500ms,
                                 [&] { reportedWhileOpen = reportedWhileOpen || run.running(); });

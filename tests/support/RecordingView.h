@@ -22,8 +22,14 @@ public:
     void enableCommand(zorvak::Command command, bool enabled) override;
     void selectText(std::size_t field, bool caret) override;
     std::optional<std::size_t> caretField() const override { return caret; }
-    void showBusyPointer() override { ++busyDepth; }
+    void showBusyPointer() override
+    {
+        ++busyDepth;
+        ++busyShown;
+    }
     void restorePointer() override { --busyDepth; }
+    void waitOn(const zorvak::StateWatch* watch) override { waitedOn = watch; }
+    void wakeAt(std::optional<zorvak::StateWatch::Clock::time_point> when) override { wake = when; }
     void closeWindow() override;
 
     // The person types `text` into the box, which takes the caret.
@@ -45,6 +51,10 @@ public:
     std::array<int, zorvak::fieldCount> caretsGiven{};
     std::array<int, zorvak::fieldCount> selections{};
     int busyDepth = 0;
+    int busyShown = 0; // how often the busy pointer showed
+    // The watch the window waits on, and when it is to call the model back.
+    const zorvak::StateWatch* waitedOn = nullptr;
+    std::optional<zorvak::StateWatch::Clock::time_point> wake;
     bool closed = false;
     // Told when the model gives a box the caret, and when it closes the window.
     std::function<void(std::size_t field)> caretMoved;

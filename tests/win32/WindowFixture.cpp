@@ -1,6 +1,8 @@
 #include "win32/WindowFixture.h"
 
+#include "statefile/StateWatcher.h"
 #include "statefile/WideText.h"
+#include "window-win32/MessageLoop.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -165,6 +167,7 @@ std::wstring documentsFolder()
 EditorProgram::EditorProgram()
     : model(editor, disk, editor.dialogs())
 {
+    model.followWith([] { return std::make_unique<zorvak::StateWatcher>(); });
     editor.attach(model);
 }
 
@@ -177,9 +180,23 @@ WindowFixture::WindowFixture(zorvak::ByteFile* file)
         messages.push_back({message.icon, message.title, message.text,
                             GetCursor() == LoadCursorW(nullptr, IDC_WAIT)});
     };
+    model.followWith([] { return std::make_unique<zorvak::StateWatcher>(); });
     editor.attach(model);
     ShowWindow(editor.handle(), SW_SHOW);
     UpdateWindow(editor.handle());
+}
+
+bool WindowFixture::runLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds most)
+{
+    const auto end = std::chrono::steady_clock::now() + most;
+    int exitCode = 0;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        if (!waitAndHandle(editor, 20, exitCode))
+            return false;
+    }
+    return true;
 }
 
 std::string WindowFixture::text(zorvak::BoxId id) const

@@ -7,6 +7,8 @@
 #include "support/StateFixture.h"
 #include "window-win32/frmEditor.h"
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,7 +68,8 @@ extern OpenDialogSeen openDialogSeen;
 extern std::wstring openDialogName;
 void CALLBACK answerOpenDialog(HWND, UINT, UINT_PTR timer, DWORD);
 
-// The window as the program's start makes it: over the disk, with the system's real dialogs.
+// The window as the program's start makes it: over the disk, following the state it loads with
+// the system's watches, with the system's real dialogs.
 struct EditorProgram {
     EditorProgram();
     EditorProgram(const EditorProgram&) = delete;
@@ -77,8 +80,9 @@ struct EditorProgram {
     zorvak::EditorModel model;
 };
 
-// The window handed its model over `file` (the disk, where none is given), shown, with its Open
-// dialog answered from a queue and its messages recorded.
+// The window handed its model over `file` (the disk, where none is given), following the state it
+// loads as the program does, shown, with its Open dialog answered from a queue and its messages
+// recorded.
 struct WindowFixture : OpenDialogDouble {
     struct Shown {
         zorvak::MessageIcon icon;
@@ -100,6 +104,9 @@ struct WindowFixture : OpenDialogDouble {
     void load(const std::filesystem::path& path);
     void save();
     int barPosition(const MeterProgressBar& bar) const;
+    // Runs the program's own message loop, its waits on the watch included, until `done` or
+    // until `most` has passed (false), or WM_QUIT came (false).
+    bool runLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds most);
 
     ScratchFolder folder;
     zorvak::StateFile disk;
