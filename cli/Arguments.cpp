@@ -73,6 +73,10 @@ ArgumentsOrMistake readArguments(const std::vector<std::string>& given)
             return {arguments, std::nullopt};
         } else if (argument == ownOption) {
             (show ? arguments.json : arguments.dryRun) = true;
+        } else if (show && (argument == "--follow" || argument == "-f")) {
+            arguments.follow = true;
+        } else if (auto wrongFollow = show ? valueGiven(argument, "--follow") : std::nullopt) {
+            return mistake(*wrongFollow);
         } else if (auto wrong = valueGiven(argument, ownOption)) {
             return mistake(*wrong);
         } else if (auto wrongHelp = valueGiven(argument, "--help")) {
@@ -87,6 +91,10 @@ ArgumentsOrMistake readArguments(const std::vector<std::string>& given)
             return mistake("'show' needs at least one FILE");
         if (std::count(operands.begin(), operands.end(), "-") > 1)
             return mistake("standard input ('-') can be named only once");
+        if (arguments.follow && operands.size() > 1)
+            return mistake("'--follow' follows one FILE");
+        if (arguments.follow && operands.front() == "-")
+            return mistake("standard input ('-') cannot be followed: give a FILE");
         arguments.action = Arguments::Action::Show;
         arguments.files = operands;
         return {arguments, std::nullopt};

@@ -18,6 +18,7 @@ struct Arguments {
     Action action = Action::ShortUsage;
     std::string command; // "show" or "set", where one was given
     bool json = false;   // show --json
+    bool follow = false; // show --follow, -f
     bool dryRun = false; // set --dry-run
     std::vector<std::string> files;
     std::vector<std::string> assignments; // set's NAME=VALUE, as given

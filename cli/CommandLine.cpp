@@ -2,8 +2,8 @@
 #include "presentation/FieldDisplay.h"
 
 #include "cli/Arguments.h"
-#include "cli/DisplayWidth.h"
-#include "cli/JsonFileName.h"
+#include "cli/Follow.h"
+#include "cli/ShowOutput.h"
 #include "presentation/MeterRule.h"
 #include "presentation/OutcomeWords.h"
 #include "presentation/Version.h"
@@ -28,6 +28,7 @@ constexpr std::string_view program = "zorvak-state";
 constexpr std::string_view tryHelp = "Try 'zorvak-state --help' for more information.\n";
 
 constexpr std::string_view shortUsage = "Usage: zorvak-state show [--json] FILE...\n"
+                                        "  or:  zorvak-state show --follow [--json] FILE\n"
                                         "  or:  zorvak-state set [--dry-run] FILE NAME=VALUE...\n";
 
 constexpr std::string_view programHelp =
@@ -59,6 +60,7 @@ constexpr std::string_view programHelp =
 
 constexpr std::string_view showHelp =
     "Usage: zorvak-state show [--json] FILE...\n"
+    "  or:  zorvak-state show --follow [--json] FILE\n"
     "Print the seventeen values of each state FILE side by side, one column a state:\n"
     "a * marks a row whose values differ. A state that could not be read has no\n"
     "column; its message on standard error says why. A FILE of - is the state on\n"
@@ -67,6 +69,9 @@ constexpr std::string_view showHelp =
     "Options:\n"
     "  --json       print JSON instead: a list with an object for each state, with\n"
     "               its values by name, or its error\n"
+    "  -f, --follow follow one FILE as the emulator saves it: print it, then a line\n"
+    "               at each save that changes any value (with --json, the state's\n"
+    "               object again, one a line), until interrupted\n"
     "  -h, --help   print this help and end\n"
     "  --           end the options: every argument after it is a FILE\n";
 
@@ -141,108 +146,6 @@ ExitCode usageMistake(std::ostream& err, const std::string& mistake)
     say(err, mistake);
     err << tryHelp;
     return ExitCode::Usage;
-}
-
-// The name of a file as the person gave it, with control characters shown as escapes, so a
-// name cannot move the terminal's cursor or break the table.
-std::string shownName(std::string_view name)
-{
-    static const char* const hex = "0123456789abcdef";
-    std::string shown;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n')
-            shown += "\\n";
-        else if (c == '\t')
-            shown += "\\t";
-        else if (byte < 0x20 || byte == 0x7F)
-            shown += std::string("\\x") + hex[byte >> 4] + hex[byte & 0xF];
-        else
-            shown += c;
-    }
-    return shown;
-}
-
-std::string padded(const std::string& text, std::size_t width)
-{
-    const std::size_t cells = displayWidth(text);
-    return cells >= width ? text : text + std::string(width - cells, ' ');
-}
-
-// A column for each state that was read; nothing at all where none was, as the others' messages
-// say why.
-void printTable(const std::vector<std::string>& allNames, const std::vector<ReadOutcome>& allReads,
-                std::ostream& out)
-{
-    std::vector<std::string> names;
-    std::vector<ReadOutcome> reads;
-    for (std::size_t i = 0; i < allReads.size(); ++i) {
-        if (allReads[i].status == ReadOutcome::Status::Done) {
-            names.push_back(allNames[i]);
-            reads.push_back(allReads[i]);
-        }
-    }
-    if (reads.empty())
-        return;
-    std::size_t keyWidth = 0;
-    for (const Field& field : fields)
-        keyWidth = std::max(keyWidth, field.key.size());
-    std::vector<std::string> headings;
-    std::vector<std::size_t> widths;
-    for (const std::string& name : names) {
-        headings.push_back(shownName(name));
-        widths.push_back(std::max<std::size_t>(displayWidth(headings.back()), 3));
-    }
-    const auto line = [&](const std::string& mark, std::string_view key,
-                          const std::vector<std::string>& cells) {
-        std::string text = mark + " " + padded(std::string(key), keyWidth);
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            text += "  " + padded(cells[i], widths[i]);
-        text.erase(text.find_last_not_of(' ') + 1);
-        out << text << '\n';
-    };
-    line(" ", "", headings);
-    for (const std::size_t field : focusOrder) {
-        std::vector<std::string> cells;
-        std::optional<std::uint8_t> first;
-        bool differ = false;
-        for (const ReadOutcome& read : reads) {
-            const std::uint8_t byte = read.state.bytes[field];
-            differ = differ || (first && *first != byte);
-            first = first.value_or(byte);
-            cells.push_back(byteToText(byte));
-        }
-        line(differ ? "*" : " ", fields[field].key, cells);
-    }
-}
-
-void printJson(const std::vector<std::string>& names, const std::vector<ReadOutcome>& reads,
-               std::ostream& out)
-{
-    nlohmann::ordered_json states = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        nlohmann::ordered_json state;
-        addFileName(state, names[i]);
-        if (reads[i].status == ReadOutcome::Status::Done) {
-            state["size"] = reads[i].state.size;
-            nlohmann::ordered_json values = nlohmann::ordered_json::object();
-            for (const std::size_t field : focusOrder)
-                values[std::string(fields[field].key)] = reads[i].state.bytes[field];
-            state["values"] = values;
-        } else {
-            if (reads[i].status == ReadOutcome::Status::TooShort)
-                state["size"] = reads[i].state.size; // known, though too short
-            nlohmann::ordered_json error = {
-                {"reason", reasonKey(reads[i])},
-                {"message", readOutcomeText(shownName(names[i]), reads[i], Client::CommandLine)}};
-            if (reasonKey(reads[i]) == "other")
-                error["system-error"] = reads[i].failure.systemError;
-            state["error"] = error;
-        }
-        states.push_back(state);
-    }
-    // ASCII, with what is not UTF-8 in a name replaced rather than refused.
-    out << states.dump(2, ' ', true, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
 // The system's error for a stream that is not open.
@@ -396,7 +299,8 @@ ExitCode set(const Arguments& arguments, ByteFile& file, std::ostream& out, std:
 } // namespace
 
 ExitCode runCommandLine(const std::vector<std::string>& arguments, ByteFile& file,
-                        std::ostream& out, std::ostream& err, const StandardInput& input)
+                        std::ostream& out, std::ostream& err, const StandardInput& input,
+                        FollowWorld* follow)
 {
     const ArgumentsOrMistake read = readArguments(arguments);
     if (read.mistake)
@@ -419,6 +323,11 @@ ExitCode runCommandLine(const std::vector<std::string>& arguments, ByteFile& fil
         out << program << " " << ZORVAK_VERSION << '\n';
         return ExitCode::Done;
     case Arguments::Action::Show:
+        if (given.follow) {
+            if (!follow)
+                return usageMistake(err, "'--follow' cannot watch a file on this system");
+            return followState(given.files.front(), given.json, file, *follow);
+        }
         return show(given, file, input, out, err);
     case Arguments::Action::Set:
         return set(given, file, out, err);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/FollowWorld.h"
 #include "cli/StandardInput.h"
 #include "statefile/ByteFile.h"
 
@@ -22,9 +23,11 @@ enum class ExitCode {
 // Runs `zorvak-state` with its arguments (the program's name left out), reaching every state
 // through `file`, and the state named "-" through `input`: values, JSON and help go to `out`,
 // messages to `err`. Texts are UTF-8. The caller writes both out, and decides from that whether
-// the end is OutputFailed.
+// the end is OutputFailed. `show --follow` writes through `follow` instead, line by line, and
+// needs it.
 ExitCode runCommandLine(const std::vector<std::string>& arguments, ByteFile& file,
-                        std::ostream& out, std::ostream& err, const StandardInput& input = {});
+                        std::ostream& out, std::ostream& err, const StandardInput& input = {},
+                        FollowWorld* follow = nullptr);
 
 // The message for a failed write of standard output: "zorvak-state: write error: " and why.
 std::string writeErrorText(const std::string& reason);

@@ -337,6 +337,17 @@ std::string saveOutcomeText(const std::string& name, const SaveOutcome& outcome,
     return compose(name, *row, facts, client);
 }
 
+std::string followFailureText(const std::string& name, const FileFailure& failure)
+{
+    const FileErrorWords words = wordsFor(failure, FileUse::Reading, Client::CommandLine);
+    std::string text = name + ": cannot follow: " + words.reason + ".";
+    if (failure.error == FileError::Other)
+        text += " The system may allow no more watches: run 'zorvak-state show' instead.";
+    else if (!words.advice.empty())
+        text += " " + words.advice;
+    return text;
+}
+
 std::string valueRefusalText(std::size_t field, const std::string& text, Client client)
 {
     return fieldNameFor(field, client) + ": " + quoted(text, client) +

@@ -64,6 +64,10 @@ std::string notANumberText(std::size_t field, const std::string& text);
 // A meter's value given on a command line, held by the meter rule as a box holds it.
 std::string meterHeldText(std::size_t field, const std::string& text, const std::string& held);
 
+// Why `show --follow` cannot follow the state named `name`: no watch of it can be had, or its
+// folder is gone. One line, as the command line's messages are.
+std::string followFailureText(const std::string& name, const FileFailure& failure);
+
 // After a load failed: which file Save still writes.
 std::string stillWritesText(const std::string& name);
 

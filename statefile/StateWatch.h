@@ -13,12 +13,17 @@ namespace zorvak {
 class StateWatch {
 public:
     using Clock = std::chrono::steady_clock;
+    // How long a writer that keeps the state open is given, after a write, to write again
+    // before its save counts as ended.
+    static constexpr std::chrono::milliseconds quietTime{200};
 
     virtual ~StateWatch() = default;
 
     // Watches the state at `path` from now on, in place of any other; false, with the reason in
     // `failure`, where no watch can be had.
     virtual bool watch(const std::string& path) = 0;
+    // Whether it still watches: false once its folder is gone, with the reason in `failure`.
+    virtual bool watching() const = 0;
     virtual const FileFailure& failure() const = 0;
     // Takes what has arrived, without waiting; true where a save of the state may have ended
     // since the last true.

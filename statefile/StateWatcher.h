@@ -31,8 +31,6 @@ namespace zorvak {
 // made before the first call are never reported: the call is made as the watch is set.
 class StateWatcher final : public StateWatch {
 public:
-    static constexpr std::chrono::milliseconds quietTime{200};
-
     StateWatcher();
     ~StateWatcher() override;
     StateWatcher(const StateWatcher&) = delete;
@@ -43,7 +41,7 @@ public:
     // The state itself need not exist yet: a file made under its name is reported.
     bool watch(const std::string& path) override;
     void stop();
-    bool watching() const;
+    bool watching() const override;
     const FileFailure& failure() const override { return m_failure; }
 
 #ifdef _WIN32

@@ -38,6 +38,7 @@ TEST_CASE("every mistake says what it is, ends with 2, and opens nothing")
     } cases[] = {
         {{},
          "Usage: zorvak-state show [--json] FILE...\n"
+         "  or:  zorvak-state show --follow [--json] FILE\n"
          "  or:  zorvak-state set [--dry-run] FILE NAME=VALUE...\n" +
              tryHelp},
         {{"frob"}, "zorvak-state: unknown command 'frob'\n" + tryHelp},
@@ -327,15 +328,18 @@ TEST_CASE("the help fits 80 columns and speaks the program's own words")
         const std::string& text = f.out.str();
         if (arguments[0] == "show") {
             CHECK(lines[0] == "Usage: zorvak-state show [--json] FILE...");
+            CHECK(lines[1] == "  or:  zorvak-state show --follow [--json] FILE");
             CHECK(text.find("--dry-run") == std::string::npos);
             CHECK(text.find("NAME") == std::string::npos);
         } else if (arguments[0] == "set") {
             CHECK(lines[0] == "Usage: zorvak-state set [--dry-run] FILE NAME=VALUE...");
             CHECK(text.find("--json") == std::string::npos);
+            CHECK(text.find("--follow") == std::string::npos);
             CHECK(text.find("life-energy") != std::string::npos);
         } else {
             CHECK(lines[0] == "Usage: zorvak-state show [--json] FILE...");
-            CHECK(lines[1] == "  or:  zorvak-state set [--dry-run] FILE NAME=VALUE...");
+            CHECK(lines[1] == "  or:  zorvak-state show --follow [--json] FILE");
+            CHECK(lines[2] == "  or:  zorvak-state set [--dry-run] FILE NAME=VALUE...");
             CHECK(text.find("Exit status") != std::string::npos);
         }
     }

@@ -63,7 +63,7 @@ completions zorvak-state set state.zst li | grep -x 'lives=' >/dev/null ||
     fail "the completion does not offer the names"
 completions zorvak-state set state.zst LIF | grep -x 'life-energy=' >/dev/null ||
     fail "the completion does not offer the names in any letter case"
-[ "$(completions zorvak-state show - | sort | tr '\n' ' ')" = "-- --help --json -h " ] ||
+[ "$(completions zorvak-state show - | LC_ALL=C sort | tr '\n' ' ')" = "-- --follow --help --json -f -h " ] ||
     fail "the completion does not offer show's own options"
 # "set" is the command only in the command's place: after show, it is a file like any other.
 ! completions zorvak-state show set li | grep -q '=' ||

@@ -30,7 +30,13 @@ public:
         m_state->log.push_back("watch " + path + at);
         return true;
     }
-    const zorvak::FileFailure& failure() const override { return m_failure; }
+    bool watching() const override { return held().watching && !m_state->folderGone; }
+    const zorvak::FileFailure& failure() const override
+    {
+        if (m_state->folderGone)
+            m_failure = {zorvak::FileError::NotFound, 2, "No such file or directory"};
+        return m_failure;
+    }
     bool takeReports(Clock::time_point now) override
     {
         Held& h = held();
@@ -71,7 +77,7 @@ private:
 
     std::shared_ptr<State> m_state;
     std::size_t m_index;
-    zorvak::FileFailure m_failure;
+    mutable zorvak::FileFailure m_failure;
 };
 
 WatchDouble::WatchDouble(const SeamFile& file)
@@ -80,7 +86,7 @@ WatchDouble::WatchDouble(const SeamFile& file)
     m_state->file = &file;
 }
 
-zorvak::EditorModel::WatchMaker WatchDouble::maker()
+WatchDouble::Maker WatchDouble::maker()
 {
     return [state = m_state]() -> std::unique_ptr<zorvak::StateWatch> {
         state->held.emplace_back();
@@ -102,6 +108,11 @@ void WatchDouble::burstUntil(const std::string& path, TimePoint when)
         if (held.alive && held.watching && held.path == path)
             held.quiet = when;
     }
+}
+
+void WatchDouble::folderGone()
+{
+    m_state->folderGone = true;
 }
 
 void WatchDouble::refuseWatches(bool refuse)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editor/EditorModel.h"
 #include "statefile/StateWatch.h"
 #include "support/SeamFile.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,14 +24,17 @@ public:
     WatchDouble(const WatchDouble&) = delete;
     WatchDouble& operator=(const WatchDouble&) = delete;
 
-    // What the model is given to make its watches with.
-    zorvak::EditorModel::WatchMaker maker();
+    // What the model, or the command line, is given to make its watches with.
+    using Maker = std::function<std::unique_ptr<zorvak::StateWatch>()>;
+    Maker maker();
 
     // A save of the state at `path` ended: every watch of it has something.
     void saveEnded(const std::string& path);
     // The watches of `path` wait for the end of a burst until `when`.
     void burstUntil(const std::string& path, TimePoint when);
 
+    // The folder of every state watched is gone: no watch watches any more.
+    void folderGone();
     // Watches made from now on cannot watch, as where the system has no more to give.
     void refuseWatches(bool refuse);
     // "watch PATH at N", "refused PATH at N", "take PATH: yes", "take PATH: no",
@@ -54,6 +57,7 @@ private:
     struct State {
         const SeamFile* file = nullptr;
         bool refuse = false;
+        bool folderGone = false;
         std::vector<std::string> log;
         std::vector<Held> held;
     };
