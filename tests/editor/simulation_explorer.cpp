@@ -83,6 +83,7 @@ rc::Gen<Step> personGen()
         {1, gen::map(fieldGen(), typeBack)},
         {1, gen::map(fieldGen(), typeSame)},
         {3, gen::just(cameBack())},
+        {3, gen::just(watchReports())},
         {2, gen::map(gen::element(LoadChoice::State, LoadChoice::State, LoadChoice::Other,
                                   LoadChoice::Short, LoadChoice::Missing, LoadChoice::Cancel),
                      load)},

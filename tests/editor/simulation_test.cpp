@@ -27,7 +27,7 @@ struct Base {
 };
 
 // Two saves in a row after a load, with edits, a conflict, a return, the caret, typing between
-// a save and the next, and a meter above 48 among them.
+// a save and the next, the watch's reports, and a meter above 48 among them.
 const std::vector<Base>& bases()
 {
     static const std::vector<Base> list{
@@ -43,6 +43,8 @@ const std::vector<Base>& bases()
           save()}},
         {"typing between a save and the next",
          {load(), type(16, "9"), save(), typeBack(16), type(0, "5"), save()}},
+        {"the watch reporting after each save",
+         {load(), type(16, "9"), save(), watchReports(), type(0, "5"), save(), watchReports()}},
     };
     return list;
 }
@@ -78,9 +80,9 @@ std::vector<Step> faults()
 std::vector<Step> dialogEvents()
 {
     std::vector<Step> events{
-        type(16, "200"), type(16, "300"), type(0, "5"), type(13, "60"),          typeBack(16),
-        typeSame(16),    cameBack(),      load(),       load(LoadChoice::Other), save(),
-        about(),         exitEditor(),
+        type(16, "200"), type(16, "300"), type(0, "5"),   type(13, "60"),          typeBack(16),
+        typeSame(16),    cameBack(),      load(),         load(LoadChoice::Other), save(),
+        about(),         exitEditor(),    watchReports(),
     };
     for (const Step& step : emulatorEvents())
         events.push_back(step);
@@ -295,6 +297,11 @@ TEST_CASE("the shortest failures found stay mended")
          0,
          {load(LoadChoice::State), type(16, "7"), save(),
           emulatorSaves({{16, 2}, {15, 35}}).within(3, 4096)}},
+        // The save's own writes, read back, are no save of another program's to follow.
+        {"the editor's own save followed by a read at the watch's next report",
+         Rule::Posix,
+         0,
+         {load(LoadChoice::State), type(16, "9"), save(), watchReports()}},
         {"Exit chosen during a warning closed the window under it",
          Rule::Posix,
          0,

@@ -1,6 +1,8 @@
 #include "support/Simulation.h"
+#include "support/SimulatedWatch.h"
 
 #include <algorithm>
+#include <memory>
 
 using zorvak::Command;
 using zorvak::FieldBytes;
@@ -97,6 +99,7 @@ Simulation::Simulation(SimulatedDisk::Rule rule, const SimulationStart& start)
     };
     m_file.clock = [this] { return m_disk.landings().size(); };
     m_view.model = &m_model;
+    m_model.followWith([this] { return std::make_unique<SimulatedWatch>(m_disk); });
     m_view.caretMoved = [this](std::size_t field) { m_checker.caretMoved(field); };
     m_view.onClose = [this] { m_checker.windowClosed(); };
     m_model.refreshSaveEnabled();
@@ -206,6 +209,13 @@ void Simulation::perform(const Step& step)
         if (!m_answeredYes.empty())
             m_answeredYes.back() = true;
         return;
+    case StepKind::WatchReports: {
+        // What the system has for the watch the window waits on, seen before the model takes it.
+        const auto* watch = dynamic_cast<const SimulatedWatch*>(m_view.waitedOn);
+        m_checker.watchReported(inDialog, watch && watch->hasSomething());
+        m_model.watchReported();
+        return;
+    }
     case StepKind::DiskFails:
     case StepKind::DiskCopies:
         return; // only in the call it is scheduled before

@@ -45,6 +45,13 @@ void SimulationChecker::cameBack(bool inDialog)
     m_run.now.selectedBefore = m_run.view.selected;
 }
 
+void SimulationChecker::watchReported(bool inDialog, bool reads)
+{
+    tell([&](Promise& p) { p.watchReported(reads); });
+    if (reads && !m_run.failed())
+        cameBack(inDialog);
+}
+
 // ---- Which command an observation belongs to.
 
 bool SimulationChecker::canStart(zorvak::Command chosen, Observation observation) const

@@ -13,6 +13,7 @@
 #include "support/promises/NoSilentWrite.h"
 #include "support/promises/NothingLeftOpen.h"
 #include "support/promises/NothingTypedVanishes.h"
+#include "support/promises/OwnSaveFollowedByNone.h"
 #include "support/promises/RulesHold.h"
 
 #include <array>
@@ -31,6 +32,7 @@
 // 6. The rules hold.
 // 7. Nothing left open.
 // 8. It settles.
+// 9. The editor's own save is followed by none.
 class SimulationChecker {
 public:
     SimulationChecker(const SimulatedDisk& disk, const RecordingView& view);
@@ -39,6 +41,9 @@ public:
     void personTypes(std::size_t field, const std::string& text);
     void commandChosen(zorvak::Command command);
     void cameBack(bool inDialog);
+    // The watch of the state reported; `reads`: it had something, and the model is to read the
+    // state as at a return.
+    void watchReported(bool inDialog, bool reads);
     void call(const Record& record);
     void fileQuestionShown();
     void fileQuestionAnswered(const std::string& path);
@@ -102,10 +107,12 @@ private:
     RulesHold m_rulesHold{m_run};
     NothingLeftOpen m_nothingLeftOpen{m_run};
     ItSettles m_itSettles{m_run};
-    std::array<Promise*, 8> m_promises{&m_doneOnlyIfHeld,   &m_nothingTypedVanishes,
-                                       &m_noSilentWrite,    &m_askedOnlyAboutConflicts,
-                                       &m_boxesFollowReads, &m_rulesHold,
-                                       &m_nothingLeftOpen,  &m_itSettles};
+    OwnSaveFollowedByNone m_ownSaveFollowedByNone{m_run};
+    std::array<Promise*, 9> m_promises{&m_doneOnlyIfHeld,       &m_nothingTypedVanishes,
+                                       &m_noSilentWrite,        &m_askedOnlyAboutConflicts,
+                                       &m_boxesFollowReads,     &m_rulesHold,
+                                       &m_nothingLeftOpen,      &m_itSettles,
+                                       &m_ownSaveFollowedByNone};
     bool m_returnPending = false;
     bool m_followOwed = false; // the command during which the person came back did not read last
 };

@@ -50,6 +50,7 @@ bool Step::byPerson() const
     case StepKind::About:
     case StepKind::Exit:
     case StepKind::AnswerYes:
+    case StepKind::WatchReports: // handled by the window's thread, as the person's events are
         return true;
     case StepKind::EmulatorSaves:
     case StepKind::EmulatorBeginsSave:
@@ -234,6 +235,8 @@ std::string callOf(const Step& step)
         return "exitEditor()";
     case StepKind::AnswerYes:
         return "answerYes()";
+    case StepKind::WatchReports:
+        return "watchReports()";
     case StepKind::EmulatorSaves:
         return "emulatorSaves(" + changesOf(step) + ")";
     case StepKind::EmulatorBeginsSave:
@@ -320,6 +323,11 @@ Step exitEditor()
 Step answerYes()
 {
     return make(StepKind::AnswerYes);
+}
+
+Step watchReports()
+{
+    return make(StepKind::WatchReports);
 }
 
 Step emulatorSaves(std::vector<std::pair<std::size_t, std::uint8_t>> changes, bool spanBytes,

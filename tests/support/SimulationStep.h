@@ -29,6 +29,8 @@ enum class StepKind {
     About,
     Exit,
     AnswerYes, // the question open now is answered Yes; No, the default, otherwise
+    // The system, through the window's own thread, as the person's events come.
+    WatchReports, // the watch of the state reports, and the window tells the model
     // The emulator, on the state it plays. A save writes the whole state as the emulator holds
     // it: what the state holds now, with `changes` to fields, and bytes of the span or outside it.
     EmulatorSaves,      // such a save in place, with one write, all at once
@@ -97,6 +99,7 @@ Step save();
 Step about();
 Step exitEditor();
 Step answerYes();
+Step watchReports();
 Step emulatorSaves(std::vector<std::pair<std::size_t, std::uint8_t>> changes,
                    bool spanBytes = false, bool outsideBytes = false);
 Step emulatorBeginsSave(std::vector<std::pair<std::size_t, std::uint8_t>> changes,

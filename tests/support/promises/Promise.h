@@ -27,6 +27,9 @@ public:
     // A return to the editor that waited for a command is settled: by a read, or by something
     // else (`what`); `owed` says whether the command left a read to be made.
     virtual void returnSettled(bool /*owed*/, bool /*read*/, const std::string& /*what*/) {}
+    // The watch of the state reported; `reads` says whether it had something, so that the
+    // model reads the state as at a return.
+    virtual void watchReported(bool /*reads*/) {}
     // A file call, before the account takes it in; an open of a Load, a return or a Save.
     virtual void fileCalled(const Record& /*call*/) {}
     virtual void opened(const std::string& /*path*/) {}
