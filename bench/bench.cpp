@@ -2,7 +2,9 @@
 //   load and save of a 270 KB state against raw open, positioned transfers and close;
 //   the same on a sparse 4 GiB state;
 //   start-up to the first frame, against a bare window of the same size and boxes;
-//   peak resident memory with a state loaded, against that bare window.
+//   peak resident memory with a state loaded, against that bare window;
+//   the follow of another program's save, from just before its close() to the view's last
+//   shown text, against a blocking read of a bare inotify descriptor and one read of the state.
 // scripts/bench.sh builds it in Release and prints the ratios.
 
 #include "cli/CommandLine.h"
@@ -12,6 +14,7 @@
 #include "presentation/FieldDisplay.h"
 #include "statefile/FieldTable.h"
 #include "statefile/StateFile.h"
+#include "statefile/StateWatcher.h"
 #include "window-qt/frmEditor.h"
 
 #include <benchmark/benchmark.h>
@@ -35,8 +38,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
+#include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -84,12 +90,16 @@ public:
     std::optional<std::size_t> caretField() const override { return std::nullopt; }
     void showBusyPointer() override {}
     void restorePointer() override {}
-    void waitOn(const zorvak::StateWatch*) override {}
+    void waitOn(const zorvak::StateWatch* watch) override { m_watch = watch; }
     void wakeAt(std::optional<zorvak::StateWatch::Clock::time_point>) override {}
     void closeWindow() override {}
 
+    const std::string& text(std::size_t field) const { return m_texts[field]; }
+    const zorvak::StateWatch* watch() const { return m_watch; }
+
 private:
     std::array<std::string, zorvak::fieldCount> m_texts;
+    const zorvak::StateWatch* m_watch = nullptr;
 };
 
 // The editor model over that view, reaching the disk.
@@ -97,6 +107,7 @@ class TextOnlyEditor {
 public:
     zorvak::EditorModel& model() { return m_model; }
     void type(std::size_t field, const std::string& text) { m_model.textChanged(field, text); }
+    const TextOnlyView& view() const { return m_view; }
 
 private:
     TextOnlyView m_view;
@@ -316,6 +327,135 @@ void BM_StateSet(benchmark::State& state)
         [&] { odd = !odd; });
 }
 
+// Another program that saves the state in place when told, one byte of Lives at a time, and
+// tells when it was about to close the file: CLOCK_MONOTONIC, which steady_clock reads too.
+class SavingChild {
+public:
+    explicit SavingChild(const std::string& path)
+    {
+        if (::pipe(m_go) != 0 || ::pipe(m_stamps) != 0)
+            die("pipe");
+        m_pid = ::fork();
+        if (m_pid < 0)
+            die("fork");
+        if (m_pid == 0) {
+            ::close(m_go[1]);
+            ::close(m_stamps[0]);
+            unsigned char value = 0;
+            while (::read(m_go[0], &value, 1) == 1) {
+                const int fd = ::open(path.c_str(), O_WRONLY);
+                if (fd < 0 || ::pwrite(fd, &value, 1, 0x0E40) != 1)
+                    _exit(1);
+                const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+                if (::write(m_stamps[1], &stamp, sizeof stamp) != sizeof stamp)
+                    _exit(1);
+                ::close(fd);
+            }
+            _exit(0);
+        }
+        ::close(m_go[0]);
+        ::close(m_stamps[1]);
+    }
+    ~SavingChild()
+    {
+        ::close(m_go[1]);
+        ::close(m_stamps[0]);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+    }
+    SavingChild(const SavingChild&) = delete;
+    SavingChild& operator=(const SavingChild&) = delete;
+
+    // Saves Lives `value`, and returns when the save was about to close the file.
+    std::chrono::steady_clock::time_point save(unsigned char value)
+    {
+        if (::write(m_go[1], &value, 1) != 1)
+            die("write");
+        std::chrono::steady_clock::rep stamp = 0;
+        if (::read(m_stamps[0], &stamp, sizeof stamp) != sizeof stamp)
+            die("read");
+        return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(stamp));
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_go[2] = {-1, -1};
+    int m_stamps[2] = {-1, -1};
+};
+
+void waitReadable(int fd)
+{
+    pollfd waiting{fd, POLLIN, 0};
+    while (::poll(&waiting, 1, -1) < 0) {
+        if (errno != EINTR)
+            die("poll");
+    }
+}
+
+double percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(fraction * values.size()))];
+}
+
+// The follow of another program's save: the real watcher and the model, waited on with poll as
+// the windows wait, to the view's last shown text; against a blocking read() of a bare inotify
+// descriptor, then an open, one read of the span and a close. Saves and floors take turns.
+void BM_Follow(benchmark::State& state)
+{
+    const std::string& path = g_smallState;
+    TextOnlyEditor editor;
+    editor.model().followWith([] { return std::make_unique<zorvak::StateWatcher>(); });
+    Answers answers(editor.model(), path);
+    answers.run(zorvak::Command::Load, state);
+    const zorvak::StateWatch* watch = editor.view().watch();
+    if (!watch) {
+        state.SkipWithError("no watch of the state");
+        return;
+    }
+    const int bare = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (bare < 0 || ::inotify_add_watch(bare, path.c_str(), IN_CLOSE_WRITE) < 0)
+        die("inotify");
+    const auto drainBare = [bare] {
+        std::array<char, 4096> events{};
+        while (::read(bare, events.data(), events.size()) > 0) {
+        }
+    };
+    SavingChild child(path);
+    constexpr std::size_t lives = 16;
+    std::vector<double> floorSeconds, routineSeconds;
+    unsigned char value = 0;
+    for (auto _ : state) {
+        // The floor: what any follower must do.
+        drainBare();
+        value = static_cast<unsigned char>(value % 200 + 1);
+        const auto floorSaved = child.save(value);
+        waitReadable(bare);
+        drainBare();
+        rawLoad(path);
+        floorSeconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - floorSaved).count());
+
+        // The editor: what the floor's save left is taken first, untimed.
+        editor.model().watchReported();
+        value = static_cast<unsigned char>(value % 200 + 1);
+        const std::string expected = std::to_string(value);
+        const auto saved = child.save(value);
+        while (editor.view().text(lives) != expected) {
+            waitReadable(watch->descriptor());
+            editor.model().watchReported();
+        }
+        routineSeconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - saved).count());
+        state.SetIterationTime(routineSeconds.back());
+    }
+    ::close(bare);
+    state.counters["floor_s"] = median(floorSeconds);
+    state.counters["routine_s"] = median(routineSeconds);
+    state.counters["floor_p99_s"] = percentile(floorSeconds, 0.99);
+    state.counters["routine_p99_s"] = percentile(routineSeconds, 0.99);
+}
+
 // Start-up and memory are measured in fresh processes of this executable.
 struct ChildFigures {
     double seconds = 0;
@@ -446,6 +586,7 @@ BENCHMARK_TEMPLATE(BM_SaveState, TextOnlyEditor)->Arg(0)->Arg(1)->UseManualTime(
 BENCHMARK_TEMPLATE(BM_SaveState, WindowEditor)->Arg(0)->UseManualTime();
 BENCHMARK(BM_StateShow)->Arg(0)->UseManualTime();
 BENCHMARK(BM_StateSet)->Arg(0)->UseManualTime();
+BENCHMARK(BM_Follow)->UseManualTime()->Iterations(1000);
 BENCHMARK(BM_Startup)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -42,6 +42,9 @@ def table(results, windows_results):
     row('SaveState, sparse 4 GiB / 270 KB', sparse_save / sparse_save_floor * save_floor, save, 1.1)
     row('zorvak-state show, one state', *routine('BM_StateShow/0'), None)
     row('zorvak-state set, one value', *routine('BM_StateSet/0'), None)
+    follow = median['BM_Follow/iterations:1000/manual_time']
+    row('Follow of a save, close to the view', follow['routine_s'], follow['floor_s'], 2)
+    row('Follow, the slowest 1 % (info)', follow['routine_p99_s'], follow['floor_p99_s'], None)
     startup = median['BM_Startup/iterations:31/manual_time']
     mib = lambda b: f'{b / 2**20:10.1f} MiB'
     row('Start-up to first frame', startup['editor_s'], startup['bare_s'], 1.1)
