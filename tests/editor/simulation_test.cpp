@@ -302,6 +302,13 @@ TEST_CASE("the shortest failures found stay mended")
          Rule::Posix,
          0,
          {load(LoadChoice::State), type(16, "9"), save(), watchReports()}},
+        // Found by the explorer: the report came while the warning of a save that failed
+        // part-way was open, before that save had ended.
+        {"a report during the warning of a save that wrote part of itself, taken for its own",
+         Rule::Posix,
+         0,
+         {load(LoadChoice::State), watchReports(), type(12, "30"), save(),
+          diskFails(FileError::AccessDenied).before(6), watchReports().inDialog(0)}},
         {"Exit chosen during a warning closed the window under it",
          Rule::Posix,
          0,

@@ -13,7 +13,10 @@ void OwnSaveFollowedByNone::since()
     m_unreadWrites = false;
 }
 
-void OwnSaveFollowedByNone::saveEnded(const SaveAccount& save, bool)
+namespace {
+
+// Whether the save wrote in an open that no read-back followed (yet).
+bool wroteUnread(const SaveAccount& save)
 {
     bool wrote = false;
     bool readBack = false;
@@ -25,7 +28,14 @@ void OwnSaveFollowedByNone::saveEnded(const SaveAccount& save, bool)
             readBack = true;
         }
     }
-    if (wrote && !readBack)
+    return wrote && !readBack;
+}
+
+} // namespace
+
+void OwnSaveFollowedByNone::saveEnded(const SaveAccount& save, bool)
+{
+    if (wroteUnread(save))
         m_unreadWrites = true;
 }
 
@@ -35,7 +45,8 @@ void OwnSaveFollowedByNone::watchReported(bool reads)
         since();
         return;
     }
-    bool another = m_unreadWrites;
+    // A save still under way (its warning open) counts as one that ended.
+    bool another = m_unreadWrites || (run.running(Activity::Save) && wroteUnread(run.now.save));
     if (run.loadedPath && run.disk.identityAt(*run.loadedPath) != m_identity)
         another = true;
     const auto& landings = run.disk.landings();
