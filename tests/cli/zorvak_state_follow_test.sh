@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # zorvak-state show --follow as a script runs it, through a pipe: a line at each real save as it
 # ends, the end at SIGINT and SIGTERM as by that signal, and the end with 4 as soon as its reader
-# goes away. Usage: zorvak_state_follow_test.sh RUNNER EXE (RUNNER: env; under Wine, skipped).
+# goes away. Usage: zorvak_state_follow_test.sh RUNNER EXE (RUNNER: env; wine is skipped).
 set -euo pipefail
 runner="$1"
 exe="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/fail.sh"
 if [ "$runner" != env ]; then
-    echo "SKIPPED: the Windows follow ends by its console handler, which a console of its own tries"
+    echo "SKIPPED: POSIX signals and pipes; the Windows follow's Ctrl+C is not tried under Wine"
     exit 77
 fi
 work="$(mktemp -d)"
