@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # The Windows follow ended by Ctrl+C, under Wine: a Windows parent runs it in a console of its
 # own (a terminal that `script` gives Wine), waits for its first output, presses Ctrl+C there,
-# and checks that it ended with 0xC000013A. Usage: zorvak_state_interrupt_test.sh PARENT EXE.
+# and checks that it ended with 0xC000013A. Reported as skipped (77) where no pseudo-terminal
+# can be had. Usage: zorvak_state_interrupt_test.sh PARENT EXE.
 set -euo pipefail
 parent="$1"
 exe="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/fail.sh"
 command -v script >/dev/null || {
     echo "SKIPPED: needs script (Debian: bsdutils) to give Wine a terminal"
+    exit 77
+}
+python3 -c 'import os; os.openpty()' 2>/dev/null || {
+    echo "SKIPPED: no pseudo-terminal can be had here, to give Wine a console"
     exit 77
 }
 work="$(mktemp -d)"
