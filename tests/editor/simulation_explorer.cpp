@@ -72,6 +72,7 @@ rc::Gen<Step> emulatorGen()
         {1, gen::just(emulatorRewrites())},
         {1, gen::apply(emulatorReplaces, changesGen())},
         {1, gen::map(gen::element<std::uint64_t>(5000, 6997, 6998, 8000), emulatorResizes)},
+        {1, gen::just(reportsLost())},
     });
 }
 
@@ -84,6 +85,7 @@ rc::Gen<Step> personGen()
         {1, gen::map(fieldGen(), typeSame)},
         {3, gen::just(cameBack())},
         {3, gen::just(watchReports())},
+        {2, gen::just(quietTimePasses())},
         {2, gen::map(gen::element(LoadChoice::State, LoadChoice::State, LoadChoice::Other,
                                   LoadChoice::Short, LoadChoice::Missing, LoadChoice::Cancel),
                      load)},

@@ -82,7 +82,7 @@ std::vector<Step> dialogEvents()
     std::vector<Step> events{
         type(16, "200"), type(16, "300"), type(0, "5"),   type(13, "60"),          typeBack(16),
         typeSame(16),    cameBack(),      load(),         load(LoadChoice::Other), save(),
-        about(),         exitEditor(),    watchReports(),
+        about(),         exitEditor(),    watchReports(), quietTimePasses(),       reportsLost(),
     };
     for (const Step& step : emulatorEvents())
         events.push_back(step);
@@ -309,6 +309,35 @@ TEST_CASE("the shortest failures found stay mended")
          0,
          {load(LoadChoice::State), watchReports(), type(12, "30"), save(),
           diskFails(FileError::AccessDenied).before(6), watchReports().inDialog(0)}},
+        // Found by the explorer: under Windows a report waits for the quiet time, and a report
+        // before it has nothing to say yet, and forgets nothing.
+        {"a save that wrote part of itself, reported only once the quiet time passed",
+         Rule::Windows,
+         0,
+         {load(LoadChoice::State), type(8, "60"), save(),
+          diskFails(FileError::NoSpace, 1).before(5), watchReports(), quietTimePasses()}},
+        // Found by the explorer: a follow whose read failed leaves the boxes to the next return.
+        {"a report whose read failed, then a return",
+         Rule::Posix,
+         0,
+         {load(LoadChoice::State), emulatorSaves({{14, 2}}), watchReports(),
+          diskFails(FileError::NotFound).before(3), cameBack()}},
+        // Found by the explorer: a box the person typed back to what it showed keeps their text
+        // until the next read, though the state moved before they typed.
+        {"a box typed back to what it showed, after a report that could not change it",
+         Rule::Posix,
+         0,
+         {load(LoadChoice::State), emulatorSaves({{15, 0}}), type(15, ""), watchReports(),
+          typeBack(15)}},
+        {"a report lost, caught up at the return",
+         Rule::Windows,
+         0,
+         {load(LoadChoice::State), emulatorSaves({{14, 47}}), reportsLost(), cameBack()}},
+        {"a save of the emulator's that keeps the state open, reported once the quiet time passed",
+         Rule::Posix,
+         0,
+         {load(LoadChoice::State), emulatorBeginsSave({{16, 2}, {15, 1}}), watchReports(),
+          quietTimePasses(), emulatorEndsSave(), watchReports()}},
         {"Exit chosen during a warning closed the window under it",
          Rule::Posix,
          0,

@@ -39,6 +39,7 @@ struct FieldAccount {
     std::string text = "";
     std::string reference = "";
     bool unconfirmed = false;          // a save not Done wrote or tried the person's value
+    bool typedSinceShown = false;      // the person typed in the box since a read last showed it
     std::vector<std::uint8_t> base{0}; // the bytes that count as unchanged on the state
 
     bool edited() const { return unconfirmed || text != reference; }
@@ -130,5 +131,10 @@ struct RunAccount {
     bool exitChosen = false;
     std::optional<bool> lastSaveDone;
     std::vector<zorvak::Conflict> lastQuestion;
+    // A report of the watch was lost (SimulatedDisk::reportsLost), or the read that followed a
+    // return or a report failed, and the state was not read since, in a later step; the step
+    // that ended read it again after a loss, or the person came back in it.
+    bool reportLost = false;
+    bool lossCaught = false;
     std::optional<std::string> failure;
 };

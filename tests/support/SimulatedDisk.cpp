@@ -107,6 +107,7 @@ bool SimulatedDisk::close()
     if (!m_open)
         return fail(FileError::NotOpen);
     m_open = nullptr;
+    m_editorClosed = m_landings.size();
     return true;
 }
 
@@ -227,6 +228,7 @@ bool SimulatedDisk::otherSaves(const std::string& path, std::vector<OtherCall> c
         for (const auto& [offset, byte] : call.bytes)
             land(*node, Program::Other, number, offset, byte);
     }
+    m_otherClosed = m_landings.size();
     return true;
 }
 
@@ -239,6 +241,7 @@ bool SimulatedDisk::otherWrites(const std::string& path,
     const int number = m_otherCalls++;
     for (const auto& [offset, byte] : bytes)
         land(*node, Program::Other, number, offset, byte);
+    m_otherClosed = m_landings.size();
     return true;
 }
 
@@ -335,6 +338,7 @@ void SimulatedDisk::otherEndsSave()
     m_pending.clear();
     m_pendingNext = 0;
     m_otherHeld = nullptr;
+    m_otherClosed = m_landings.size();
 }
 
 bool SimulatedDisk::otherReplaces(const std::string& path, Bytes bytes)

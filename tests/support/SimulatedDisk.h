@@ -121,6 +121,26 @@ public:
     // The step of the run now, kept with each landing.
     int step = 0;
 
+    // What a watch of a file can know of the landings, by their place in the record. A landing
+    // is closed once the program that made it has closed the file it wrote (the editor) or ended
+    // its save (another program); quiet once 0.2 s have passed with no write since; and lost
+    // where the system lost its report (a write through a mapping under Wine, a save on another
+    // machine). `reportsLost` counts the losses, and the watches' own: a report drained at the
+    // editor's save that held another program's write.
+    std::size_t closedUpTo(Program program) const
+    {
+        return program == Program::Editor ? m_editorClosed : m_otherClosed;
+    }
+    std::size_t quietUpTo() const { return m_quiet; }
+    std::size_t lostUpTo() const { return m_lost; }
+    void quietTimePasses() { m_quiet = m_landings.size(); }
+    void reportsAreLost()
+    {
+        m_lost = m_landings.size();
+        ++reportsLost;
+    }
+    int reportsLost = 0;
+
     const std::vector<Landing>& landings() const { return m_landings; }
     // The bytes of the file `file` (its identity's number) once the first `landings` of the
     // record had landed; past its end, where it was shorter, the bytes a lengthening would give.
@@ -171,4 +191,9 @@ private:
     std::vector<Pending> m_pending;
     std::size_t m_pendingNext = 0;
     int m_otherCalls = 0; // its write calls so far, over every save
+
+    std::size_t m_editorClosed = 0;
+    std::size_t m_otherClosed = 0;
+    std::size_t m_quiet = 0;
+    std::size_t m_lost = 0;
 };

@@ -1,6 +1,8 @@
 #include "support/SimulatedWatch.h"
 
-SimulatedWatch::SimulatedWatch(const SimulatedDisk& disk)
+#include <algorithm>
+
+SimulatedWatch::SimulatedWatch(SimulatedDisk& disk)
     : m_disk(disk)
 {
 }
@@ -10,6 +12,14 @@ bool SimulatedWatch::watch(const std::string& path)
     m_path = path;
     forget();
     return true;
+}
+
+bool SimulatedWatch::reportable(const SimulatedDisk::Landing& landing, std::size_t index) const
+{
+    if (index < m_disk.quietUpTo())
+        return true;
+    return m_disk.rule() == SimulatedDisk::Rule::Posix &&
+           index < m_disk.closedUpTo(landing.program);
 }
 
 bool SimulatedWatch::hasSomething() const
@@ -22,22 +32,54 @@ bool SimulatedWatch::hasSomething() const
     if (!identity)
         return false;
     const auto& landings = m_disk.landings();
-    for (std::size_t i = m_seen; i < landings.size(); ++i) {
-        if (landings[i].file == identity->file)
+    for (std::size_t i = std::max(m_seen, m_disk.lostUpTo()); i < landings.size(); ++i) {
+        if (landings[i].file == identity->file && reportable(landings[i], i))
             return true;
     }
     return false;
 }
 
+bool SimulatedWatch::pending() const
+{
+    if (m_path.empty())
+        return false;
+    const std::optional<zorvak::FileIdentity> identity = m_disk.identityAt(m_path);
+    if (identity != m_identity)
+        return true;
+    if (!identity)
+        return false;
+    const auto& landings = m_disk.landings();
+    const std::size_t from = std::max(m_seen, m_disk.lostUpTo());
+    return std::any_of(landings.begin() + static_cast<std::ptrdiff_t>(from), landings.end(),
+                       [&](const SimulatedDisk::Landing& l) { return l.file == identity->file; });
+}
+
 bool SimulatedWatch::takeReports(Clock::time_point)
 {
-    const bool report = hasSomething();
+    // What is not reportable yet (a write whose program has not closed the file, and no quiet
+    // time since) stays, to be reported later.
+    if (!hasSomething())
+        return false;
     forget();
-    return report;
+    return true;
 }
 
 void SimulatedWatch::drain()
 {
+    // Another program's write that the drain drops is a report lost: the read-back that follows
+    // sees it, but the boxes may not follow it until the next read.
+    if (m_disk.identityAt(m_path) != m_identity) {
+        ++m_disk.reportsLost;
+    } else if (m_identity) {
+        const auto& landings = m_disk.landings();
+        const bool others = std::any_of(
+            landings.begin() + static_cast<std::ptrdiff_t>(std::max(m_seen, m_disk.lostUpTo())),
+            landings.end(), [&](const SimulatedDisk::Landing& l) {
+                return l.file == m_identity->file && l.program == SimulatedDisk::Program::Other;
+            });
+        if (others)
+            ++m_disk.reportsLost;
+    }
     forget();
 }
 

@@ -209,6 +209,9 @@ void Simulation::perform(const Step& step)
         if (!m_answeredYes.empty())
             m_answeredYes.back() = true;
         return;
+    case StepKind::QuietTimePasses:
+        m_disk.quietTimePasses();
+        [[fallthrough]];
     case StepKind::WatchReports: {
         // What the system has for the watch the window waits on, seen before the model takes it.
         const auto* watch = dynamic_cast<const SimulatedWatch*>(m_view.waitedOn);
@@ -216,6 +219,9 @@ void Simulation::perform(const Step& step)
         m_model.watchReported();
         return;
     }
+    case StepKind::ReportsLost:
+        m_disk.reportsAreLost();
+        return;
     case StepKind::DiskFails:
     case StepKind::DiskCopies:
         return; // only in the call it is scheduled before

@@ -22,6 +22,7 @@ void SimulationChecker::personTypes(std::size_t field, const std::string& text)
         return;
     }
     m_run.fields[field].text = meterField(field) ? meterTextOf(text) : text;
+    m_run.fields[field].typedSinceShown = true;
 }
 
 void SimulationChecker::commandChosen(zorvak::Command command)
@@ -34,6 +35,12 @@ void SimulationChecker::commandChosen(zorvak::Command command)
 }
 
 void SimulationChecker::cameBack(bool inDialog)
+{
+    m_cameBackInStep = true;
+    returnStarts(inDialog);
+}
+
+void SimulationChecker::returnStarts(bool inDialog)
 {
     if (inDialog || m_run.now.activity != Activity::None) {
         m_returnPending = true;
@@ -49,7 +56,7 @@ void SimulationChecker::watchReported(bool inDialog, bool reads)
 {
     tell([&](Promise& p) { p.watchReported(reads); });
     if (reads && !m_run.failed())
-        cameBack(inDialog);
+        returnStarts(inDialog);
 }
 
 // ---- Which command an observation belongs to.
@@ -149,9 +156,14 @@ void SimulationChecker::finishRunning()
     case Activity::Load:
         tell([&](Promise& p) { p.loadEnded(m_run.now); });
         readLast = !m_run.now.failed && m_run.now.open;
+        m_readInStep = m_readInStep || readLast;
         break;
     case Activity::Follow:
         tell([&](Promise& p) { p.returnEnded(m_run.now); });
+        if (m_run.now.open && m_run.now.open->span && m_run.now.open->closedOk)
+            m_readInStep = true;
+        else if (m_run.now.open)
+            m_followFailedInStep = true; // left to the next return, as a lost report is
         break;
     case Activity::None:
     case Activity::About:
@@ -391,6 +403,7 @@ void SimulationChecker::showFromState(std::size_t field, std::uint8_t byte)
     FieldAccount& account = m_run.fields[field];
     account.text = account.reference = heldText(field, byte);
     account.base = {byte};
+    account.typedSinceShown = false;
 }
 
 // ---- The dialogs, and the window.
@@ -511,6 +524,18 @@ void SimulationChecker::stepEnded()
         tell([&](Promise& p) { p.returnSettled(m_followOwed, false, ""); });
     m_returnPending = false;
     m_followOwed = false;
+    // A loss in this step may have come after its read: only a later step's read catches it up.
+    m_run.lossCaught = false;
+    if (m_run.disk.reportsLost != m_lossesSeen || m_followFailedInStep) {
+        m_lossesSeen = m_run.disk.reportsLost;
+        m_run.reportLost = true;
+    } else if ((m_readInStep || m_cameBackInStep) && m_run.reportLost) {
+        m_run.reportLost = false;
+        m_run.lossCaught = true;
+    }
+    m_readInStep = false;
+    m_followFailedInStep = false;
+    m_cameBackInStep = false;
     tell([&](Promise& p) { p.stepEnded(); });
     if (!m_run.windowClosed)
         boxesShown("after the step");

@@ -8,8 +8,11 @@
 #include "support/SimulatedDisk.h"
 #include "support/promises/AskedOnlyAboutConflicts.h"
 #include "support/promises/BoxesFollowReads.h"
+#include "support/promises/BoxesShowState.h"
 #include "support/promises/DoneOnlyIfHeld.h"
+#include "support/promises/FollowOnlyReads.h"
 #include "support/promises/ItSettles.h"
+#include "support/promises/LostReportCaught.h"
 #include "support/promises/NoSilentWrite.h"
 #include "support/promises/NothingLeftOpen.h"
 #include "support/promises/NothingTypedVanishes.h"
@@ -33,6 +36,9 @@
 // 7. Nothing left open.
 // 8. It settles.
 // 9. The editor's own save is followed by none.
+// 10. A follow only reads.
+// 11. Once the last report is taken, the boxes show the state.
+// 12. A lost report is caught up at the next read.
 class SimulationChecker {
 public:
     SimulationChecker(const SimulatedDisk& disk, const RecordingView& view);
@@ -89,6 +95,8 @@ private:
     void startWith(Observation observation, const std::string& what);
     bool canStart(zorvak::Command chosen, Observation observation) const;
     void finishRunning();
+    // A return to the editor, or a report of the watch, asks for a read of the state.
+    void returnStarts(bool inDialog);
 
     void openStarted(const Record& record);
     void inOpen(OpenAccount& open, const Record& record);
@@ -108,11 +116,22 @@ private:
     NothingLeftOpen m_nothingLeftOpen{m_run};
     ItSettles m_itSettles{m_run};
     OwnSaveFollowedByNone m_ownSaveFollowedByNone{m_run};
-    std::array<Promise*, 9> m_promises{&m_doneOnlyIfHeld,       &m_nothingTypedVanishes,
-                                       &m_noSilentWrite,        &m_askedOnlyAboutConflicts,
-                                       &m_boxesFollowReads,     &m_rulesHold,
-                                       &m_nothingLeftOpen,      &m_itSettles,
-                                       &m_ownSaveFollowedByNone};
+    FollowOnlyReads m_followOnlyReads{m_run};
+    BoxesShowState m_boxesShowState{m_run};
+    LostReportCaught m_lostReportCaught{m_run};
+    std::array<Promise*, 12> m_promises{&m_doneOnlyIfHeld,        &m_nothingTypedVanishes,
+                                        &m_noSilentWrite,         &m_askedOnlyAboutConflicts,
+                                        &m_boxesFollowReads,      &m_rulesHold,
+                                        &m_nothingLeftOpen,       &m_itSettles,
+                                        &m_ownSaveFollowedByNone, &m_followOnlyReads,
+                                        &m_boxesShowState,        &m_lostReportCaught};
+    // Where the step now running read the state whole, at a Load or for a return, or failed to
+    // for a return; whether the person came back in it; how many reports the disk had lost when
+    // the last step ended.
+    bool m_readInStep = false;
+    bool m_followFailedInStep = false;
+    bool m_cameBackInStep = false;
+    int m_lossesSeen = 0;
     bool m_returnPending = false;
     bool m_followOwed = false; // the command during which the person came back did not read last
 };

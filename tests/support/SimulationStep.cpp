@@ -51,6 +51,7 @@ bool Step::byPerson() const
     case StepKind::Exit:
     case StepKind::AnswerYes:
     case StepKind::WatchReports: // handled by the window's thread, as the person's events are
+    case StepKind::QuietTimePasses:
         return true;
     case StepKind::EmulatorSaves:
     case StepKind::EmulatorBeginsSave:
@@ -59,6 +60,7 @@ bool Step::byPerson() const
     case StepKind::EmulatorRewrites:
     case StepKind::EmulatorReplaces:
     case StepKind::EmulatorResizes:
+    case StepKind::ReportsLost:
     case StepKind::DiskFails:
     case StepKind::DiskCopies:
         return false;
@@ -237,6 +239,10 @@ std::string callOf(const Step& step)
         return "answerYes()";
     case StepKind::WatchReports:
         return "watchReports()";
+    case StepKind::QuietTimePasses:
+        return "quietTimePasses()";
+    case StepKind::ReportsLost:
+        return "reportsLost()";
     case StepKind::EmulatorSaves:
         return "emulatorSaves(" + changesOf(step) + ")";
     case StepKind::EmulatorBeginsSave:
@@ -328,6 +334,16 @@ Step answerYes()
 Step watchReports()
 {
     return make(StepKind::WatchReports);
+}
+
+Step quietTimePasses()
+{
+    return make(StepKind::QuietTimePasses);
+}
+
+Step reportsLost()
+{
+    return make(StepKind::ReportsLost);
 }
 
 Step emulatorSaves(std::vector<std::pair<std::size_t, std::uint8_t>> changes, bool spanBytes,

@@ -30,7 +30,8 @@ enum class StepKind {
     Exit,
     AnswerYes, // the question open now is answered Yes; No, the default, otherwise
     // The system, through the window's own thread, as the person's events come.
-    WatchReports, // the watch of the state reports, and the window tells the model
+    WatchReports,    // the watch of the state wakes the window, and the window tells the model
+    QuietTimePasses, // 0.2 s pass with no write, and the window's timer for the quiet time fires
     // The emulator, on the state it plays. A save writes the whole state as the emulator holds
     // it: what the state holds now, with `changes` to fields, and bytes of the span or outside it.
     EmulatorSaves,      // such a save in place, with one write, all at once
@@ -41,6 +42,8 @@ enum class StepKind {
     EmulatorRewrites,   // the same bytes again
     EmulatorReplaces,   // a new file with the changes renamed over the state
     EmulatorResizes,    // the state cut short, or lengthened, to `size` bytes
+    // The system.
+    ReportsLost, // what the watches had to report is lost, as a save on another machine's is
     // The disk, in the call the step is scheduled before.
     DiskFails,  // the call fails with `error`; a write first writes `prefix` of its bytes
     DiskCopies, // a read or a write: its parts between the events inside it are copied in
@@ -100,6 +103,8 @@ Step about();
 Step exitEditor();
 Step answerYes();
 Step watchReports();
+Step quietTimePasses();
+Step reportsLost();
 Step emulatorSaves(std::vector<std::pair<std::size_t, std::uint8_t>> changes,
                    bool spanBytes = false, bool outsideBytes = false);
 Step emulatorBeginsSave(std::vector<std::pair<std::size_t, std::uint8_t>> changes,

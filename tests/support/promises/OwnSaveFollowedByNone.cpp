@@ -41,10 +41,9 @@ void OwnSaveFollowedByNone::saveEnded(const SaveAccount& save, bool)
 
 void OwnSaveFollowedByNone::watchReported(bool reads)
 {
-    if (!reads) {
-        since();
-        return;
-    }
+    if (!reads)
+        return; // the watch keeps what it cannot report yet
+
     // A save still under way (its warning open) counts as one that ended.
     bool another = m_unreadWrites || (run.running(Activity::Save) && wroteUnread(run.now.save));
     if (run.loadedPath && run.disk.identityAt(*run.loadedPath) != m_identity)
