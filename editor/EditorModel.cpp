@@ -142,6 +142,22 @@ void EditorModel::watchReported()
         cameBack();
 }
 
+void EditorModel::letGoOfWatch()
+{
+    if (!m_watch)
+        return;
+    m_view.waitOn(nullptr);
+    m_view.wakeAt(std::nullopt);
+    m_watch.reset();
+    m_watchLetGo = true;
+}
+
+void EditorModel::watchAgain()
+{
+    if (m_watchLetGo)
+        cameBack();
+}
+
 std::unique_ptr<StateWatch> EditorModel::watchFor(const std::string& fileName)
 {
     if (!m_makeWatch)
@@ -220,6 +236,7 @@ void EditorModel::LoadState(const std::string& fileName)
     }
     m_stateJustRead = outcome.status == ReadOutcome::Status::Done;
     if (m_stateJustRead) {
+        m_watchLetGo = false;
         if (m_makeWatch) {
             // The window lets go of the old watch before it is closed.
             m_view.waitOn(watch.get());
@@ -319,6 +336,13 @@ void EditorModel::FollowState()
 {
     if (m_stateFileName.empty())
         return;
+    if (m_watchLetGo) {
+        // Watched before it is read, as at a Load; where no watch can be had, the next Load
+        // tries again.
+        m_watchLetGo = false;
+        m_watch = watchFor(m_stateFileName);
+        m_view.waitOn(m_watch.get());
+    }
     // Silent whatever happens: a state that cannot be read now (the emulator may be writing
     // it) is read again at the next return, and Save says what is wrong.
     // No busy pointer: the read is short, and a pointer that flickered at every save of the

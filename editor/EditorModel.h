@@ -57,6 +57,11 @@ public:
     // of the state may have ended, the boxes not edited take what it holds now, as at a return,
     // silently and with no busy pointer.
     void watchReported();
+    // The window was asked to let go of the state's folder, as before its drive is removed: the
+    // watch goes, and the next return, or watchAgain, watches the state again before its read.
+    void letGoOfWatch();
+    // The drive was not removed after all: the state is watched again, and read, as at a return.
+    void watchAgain();
 
     const std::string& text(std::size_t field) const { return m_texts[field]; }
     // The file that Save writes: the one whose load last succeeded, empty before that.
@@ -118,6 +123,7 @@ private:
     bool m_stateJustRead = false; // the command read the state after its last dialog
     WatchMaker m_makeWatch;
     std::unique_ptr<StateWatch> m_watch; // of the state Save writes
+    bool m_watchLetGo = false;           // until the next read of the state
 };
 
 // The folder part of a full path, as the Open dialog takes it: "/a/b.zs1" gives "/a",

@@ -181,6 +181,47 @@ TEST_CASE_FIXTURE(FollowFixture, "the time a burst is given is passed to the win
     CHECK(!view.wake);
 }
 
+TEST_CASE_FIXTURE(FollowFixture, "a watch let go of, as before a drive is removed, is set again "
+                                 "before the next read")
+{
+    model.letGoOfWatch();
+    CHECK(view.waitedOn == nullptr);
+    CHECK(watches.live() == 0);
+    CHECK(logged("gone " + std::string(firstPath)));
+
+    // Nothing is watched: a save ends unseen until the state is watched again.
+    emulatorSaves(firstPath, {{4, 44}});
+    watches.saveEnded(firstPath);
+    const int before = file.callCount();
+    model.watchReported();
+    CHECK(file.callCount() == before);
+
+    struct Again {
+        const char* name;
+        void (EditorModel::*event)();
+    };
+    for (const Again& again : {Again{"the removal was refused", &EditorModel::watchAgain},
+                               Again{"the person came back", &EditorModel::cameBack}}) {
+        SUBCASE(again.name)
+        {
+            watches.clearLog();
+            (model.*again.event)();
+            REQUIRE(!watches.log().empty());
+            CHECK(watches.log().front() ==
+                  "watch " + std::string(firstPath) + " at " + std::to_string(before));
+            CHECK(callsFrom(before) == oneRead);
+            CHECK(shown(4) == "44");
+            CHECK(view.waitedOn != nullptr);
+            CHECK(watches.live() == 1);
+
+            // Once watched again, it stays: a second call reads nothing more.
+            const int after = file.callCount();
+            model.watchAgain();
+            CHECK(file.callCount() == after);
+        }
+    }
+}
+
 TEST_CASE_FIXTURE(ModelFixture, "where no watch can be had, nothing is said, and the next Load "
                                 "tries again")
 {
