@@ -36,6 +36,9 @@ public:
 #ifdef _WIN32
     // The manual-reset event the client waits on: set while something waits to be taken.
     virtual void* waitHandle() const = 0;
+    // The handle of the folder it holds open, which keeps a removable drive from being removed
+    // (a window registers it for the system's question before a removal); nothing where none.
+    virtual void* folderHandle() const = 0;
 #else
     // What the client waits on for reading; -1 while nothing is watched.
     virtual int descriptor() const = 0;

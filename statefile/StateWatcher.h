@@ -47,6 +47,7 @@ public:
 #ifdef _WIN32
     // The manual-reset event the client waits on: set while something waits to be taken.
     void* waitHandle() const override;
+    void* folderHandle() const override;
 #else
     // What the client waits on for reading (poll, a QSocketNotifier); -1 while nothing is
     // watched.

@@ -69,6 +69,11 @@ void* StateWatcher::waitHandle() const
     return m_native->event;
 }
 
+void* StateWatcher::folderHandle() const
+{
+    return m_native->folder == INVALID_HANDLE_VALUE ? nullptr : m_native->folder;
+}
+
 bool StateWatcher::watch(const std::string& path)
 {
     stop();

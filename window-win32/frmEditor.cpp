@@ -181,6 +181,8 @@ LRESULT frmEditor::handleMessage(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_DPICHANGED:
         onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_DEVICECHANGE:
+        return onDeviceChange(wParam, lParam);
     case WM_DESTROY:
         onDestroy();
         return 0;
@@ -249,6 +251,16 @@ void frmEditor::onDpiChanged(int dpi, const RECT& suggested)
     m_controls.useDpi(dpi);
     m_icons.use(m_window, dpi);
     sizeWindow(POINT{suggested.left, suggested.top});
+}
+
+LRESULT frmEditor::onDeviceChange(WPARAM event, LPARAM data)
+{
+    const FolderNotice::Asked asked = m_folderNotice.onDeviceChange(event, data);
+    if (m_model && asked == FolderNotice::Asked::LetGo)
+        m_model->letGoOfWatch();
+    else if (m_model && asked == FolderNotice::Asked::WatchAgain)
+        m_model->watchAgain();
+    return TRUE; // a removal is never refused
 }
 
 void frmEditor::onDestroy()

@@ -4,6 +4,7 @@
 #include "editor/EditorView.h"
 #include "layout/BoxId.h"
 #include "window-win32/EditorControls.h"
+#include "window-win32/FolderNotice.h"
 #include "window-win32/MeterProgressBar.h"
 #include "window-win32/Win32.h"
 #include "window-win32/WindowIcons.h"
@@ -57,7 +58,11 @@ public:
     std::optional<std::size_t> caretField() const override;
     void showBusyPointer() override;
     void restorePointer() override;
-    void waitOn(const zorvak::StateWatch* watch) override { m_watch = watch; }
+    void waitOn(const zorvak::StateWatch* watch) override
+    {
+        m_watch = watch;
+        m_folderNotice.follow(m_window, watch ? watch->folderHandle() : nullptr);
+    }
     void wakeAt(std::optional<zorvak::StateWatch::Clock::time_point> when) override
     {
         m_wakeAt = when;
@@ -67,6 +72,8 @@ public:
     // What the message loop waits on beside the messages: the event of the watch of the state
     // (none while nothing is watched), and when the model is to be called back (none: never).
     HANDLE watchEvent() const { return m_watch ? m_watch->waitHandle() : nullptr; }
+    // The folder the watch holds open, which a removal of its drive asks the window about.
+    HANDLE watchedFolder() const { return m_watch ? m_watch->folderHandle() : nullptr; }
     std::optional<zorvak::StateWatch::Clock::time_point> wakeTime() const { return m_wakeAt; }
     // The event was set, or the time came.
     void watchReported()
@@ -85,6 +92,7 @@ private:
     void onSetFocus();
     void onGetDpiScaledSize(int dpi, SIZE& size) const;
     void onDpiChanged(int dpi, const RECT& suggested);
+    LRESULT onDeviceChange(WPARAM event, LPARAM data);
     void onDestroy();
 
     // The window around a client area of the table's size at its dpi, at `origin` where one
@@ -102,5 +110,6 @@ private:
     bool m_showing = false; // the model is setting a box: its change is not the person's
     zorvak::EditorModel* m_model = nullptr;
     const zorvak::StateWatch* m_watch = nullptr;
+    FolderNotice m_folderNotice;
     std::optional<zorvak::StateWatch::Clock::time_point> m_wakeAt;
 };

@@ -39,6 +39,10 @@ public:
     {
         return nullptr;
     }
+    void* folderHandle() const override
+    {
+        return nullptr;
+    }
 #else
     int descriptor() const override
     {
