@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
 # zorvak-state show --follow as a script runs it, through a pipe: a line at each real save as it
 # ends, the end at SIGINT and SIGTERM as by that signal, and the end with 4 as soon as its reader
-# goes away. Usage: zorvak_state_follow_test.sh RUNNER EXE (RUNNER: env; wine is skipped).
+# goes away. Usage: zorvak_state_follow_test.sh RUNNER EXE (RUNNER: env, or wine for the
+# Windows program, which has no POSIX signals, its Ctrl+C being zorvak_state_interrupt_test's,
+# and sees its reader gone at its next line).
 set -euo pipefail
 runner="$1"
 exe="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/fail.sh"
-if [ "$runner" != env ]; then
-    echo "SKIPPED: POSIX signals and pipes; the Windows follow's Ctrl+C is not tried under Wine"
-    exit 77
-fi
 work="$(mktemp -d)"
 follower=""
 trap '[ -z "$follower" ] || kill "$follower" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -19,6 +17,32 @@ put_byte() { printf '%b' "\\0$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status
 state="$work/slot.zs1"
 head -c 7000 /dev/zero | tr '\0' '\356' >"$state"
 put_byte "$state" 3648 003
+
+if [ "$runner" = wine ]; then
+    # A reader that goes away after the first line: it ends with 4 at its next line, the one
+    # the next save that changes a value brings, and is not killed by SIGPIPE.
+    (
+        set +e
+        timeout 60 "$runner" "$exe" show --follow "$(winepath -w "$state")" 2>"$work/err" |
+            head -n 1 >"$work/first"
+        echo "${PIPESTATUS[*]}" >"$work/statuses"
+    ) &
+    follower=$!
+    for _ in $(seq 300); do
+        [ ! -s "$work/first" ] || break
+        sleep 0.1
+    done
+    [ -s "$work/first" ] || fail "under Wine: no first line: $(cat "$work/err")"
+    sleep 1 # the reader has gone
+    put_byte "$state" 3648 002
+    wait "$follower" || true
+    follower=""
+    [ "$(cat "$work/statuses")" = "4 0" ] ||
+        fail "under Wine, with its reader gone it ended with $(cat "$work/statuses"), not 4"
+    grep -q "^zorvak-state: write error: " "$work/err" || fail "it did not say why: $(cat "$work/err")"
+    echo "zorvak_state_follow_test: every check passed, under Wine"
+    exit 0
+fi
 
 # follow SIGNAL EXPECTED: follows the state into a pipe, saves Lives 2, then Lives 2 again, then
 # Lives 4, reading a line after each save that changed it; then sends SIGNAL.
