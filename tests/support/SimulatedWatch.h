@@ -1,7 +1,7 @@
 #pragma once
 
-#include "statefile/StateWatch.h"
 #include "support/SimulatedDisk.h"
+#include "support/WatchWithoutHandles.h"
 
 #include <cstddef>
 #include <optional>
@@ -17,7 +17,7 @@
 // Reports merge: one report says all that came since the last. A report can come late (the
 // window takes it at a step of its own) or be lost (SimulatedDisk::reportsAreLost). The
 // simulation has no clock: the quiet time passes at a step of its own, for every watch.
-class SimulatedWatch final : public zorvak::StateWatch {
+class SimulatedWatch final : public WatchWithoutHandles {
 public:
     explicit SimulatedWatch(SimulatedDisk& disk);
 
@@ -34,21 +34,6 @@ public:
     bool takeReports(Clock::time_point now) override;
     std::optional<Clock::time_point> quietUntil() const override { return std::nullopt; }
     void drain() override;
-#ifdef _WIN32
-    void* waitHandle() const override
-    {
-        return nullptr;
-    }
-    void* folderHandle() const override
-    {
-        return nullptr;
-    }
-#else
-    int descriptor() const override
-    {
-        return -1;
-    }
-#endif
 
 private:
     // From now on, only what lands later counts.

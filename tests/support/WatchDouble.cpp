@@ -1,8 +1,10 @@
 #include "support/WatchDouble.h"
 
+#include "support/WatchWithoutHandles.h"
+
 #include <algorithm>
 
-class WatchDouble::Watch final : public zorvak::StateWatch {
+class WatchDouble::Watch final : public WatchWithoutHandles {
 public:
     Watch(std::shared_ptr<State> state, std::size_t index)
         : m_state(std::move(state))
@@ -57,27 +59,9 @@ public:
         m_state->log.push_back("drain " + held().path + " at " +
                                std::to_string(m_state->file->callCount()));
     }
-#ifdef _WIN32
-    void* waitHandle() const override
-    {
-        return nullptr;
-    }
-    void* folderHandle() const override
-    {
-        return nullptr;
-    }
-#else
-    int descriptor() const override
-    {
-        return -1;
-    }
-#endif
 
 private:
-    Held& held() const
-    {
-        return m_state->held[m_index];
-    }
+    Held& held() const { return m_state->held[m_index]; }
 
     std::shared_ptr<State> m_state;
     std::size_t m_index;
