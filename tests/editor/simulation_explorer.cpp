@@ -86,6 +86,8 @@ rc::Gen<Step> personGen()
         {3, gen::just(cameBack())},
         {3, gen::just(watchReports())},
         {2, gen::just(quietTimePasses())},
+        {1, gen::just(driveQueried())},
+        {1, gen::just(removalFailed())},
         {2, gen::map(gen::element(LoadChoice::State, LoadChoice::State, LoadChoice::Other,
                                   LoadChoice::Short, LoadChoice::Missing, LoadChoice::Cancel),
                      load)},

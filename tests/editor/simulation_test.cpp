@@ -83,6 +83,7 @@ std::vector<Step> dialogEvents()
         type(16, "200"), type(16, "300"), type(0, "5"),   type(13, "60"),          typeBack(16),
         typeSame(16),    cameBack(),      load(),         load(LoadChoice::Other), save(),
         about(),         exitEditor(),    watchReports(), quietTimePasses(),       reportsLost(),
+        driveQueried(),
     };
     for (const Step& step : emulatorEvents())
         events.push_back(step);
@@ -338,6 +339,11 @@ TEST_CASE("the shortest failures found stay mended")
          0,
          {load(LoadChoice::State), emulatorBeginsSave({{16, 2}, {15, 1}}), watchReports(),
           quietTimePasses(), emulatorEndsSave(), watchReports()}},
+        {"the drive's removal asked about, an emulator save, then the removal failed",
+         Rule::Windows,
+         0,
+         {load(LoadChoice::State), driveQueried(), emulatorSaves({{14, 2}}), watchReports(),
+          removalFailed(), emulatorSaves({{13, 9}}), quietTimePasses()}},
         {"Exit chosen during a warning closed the window under it",
          Rule::Posix,
          0,

@@ -222,6 +222,21 @@ void Simulation::perform(const Step& step)
     case StepKind::ReportsLost:
         m_disk.reportsAreLost();
         return;
+    case StepKind::DriveQueried:
+        // Let go of, the watch reports nothing: what lands meanwhile is left to a read.
+        if (m_view.waitedOn) {
+            m_letGoAsked = true;
+            ++m_disk.reportsLost;
+        }
+        m_model.letGoOfWatch();
+        return;
+    case StepKind::RemovalFailed:
+        // Watched again, the state is read as at a return, where the window had let go.
+        if (m_letGoAsked && !m_view.waitedOn)
+            m_checker.cameBack(inDialog);
+        m_letGoAsked = false;
+        m_model.watchAgain();
+        return;
     case StepKind::DiskFails:
     case StepKind::DiskCopies:
         return; // only in the call it is scheduled before

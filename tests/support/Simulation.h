@@ -87,5 +87,6 @@ private:
     std::vector<LoadChoice> m_loadChoices;
     bool m_settling = false;
     std::optional<SimulatedDisk::Bytes> m_renameUnderWay; // a save by renaming, not yet renamed
+    bool m_letGoAsked = false; // the window let go of the watch, and may not have watched since
     std::vector<StepCalls> m_stepCalls;
 };

@@ -52,6 +52,8 @@ bool Step::byPerson() const
     case StepKind::AnswerYes:
     case StepKind::WatchReports: // handled by the window's thread, as the person's events are
     case StepKind::QuietTimePasses:
+    case StepKind::DriveQueried:
+    case StepKind::RemovalFailed:
         return true;
     case StepKind::EmulatorSaves:
     case StepKind::EmulatorBeginsSave:
@@ -241,6 +243,10 @@ std::string callOf(const Step& step)
         return "watchReports()";
     case StepKind::QuietTimePasses:
         return "quietTimePasses()";
+    case StepKind::DriveQueried:
+        return "driveQueried()";
+    case StepKind::RemovalFailed:
+        return "removalFailed()";
     case StepKind::ReportsLost:
         return "reportsLost()";
     case StepKind::EmulatorSaves:
@@ -339,6 +345,16 @@ Step watchReports()
 Step quietTimePasses()
 {
     return make(StepKind::QuietTimePasses);
+}
+
+Step driveQueried()
+{
+    return make(StepKind::DriveQueried);
+}
+
+Step removalFailed()
+{
+    return make(StepKind::RemovalFailed);
 }
 
 Step reportsLost()

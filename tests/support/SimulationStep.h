@@ -32,6 +32,8 @@ enum class StepKind {
     // The system, through the window's own thread, as the person's events come.
     WatchReports,    // the watch of the state wakes the window, and the window tells the model
     QuietTimePasses, // 0.2 s pass with no write, and the window's timer for the quiet time fires
+    DriveQueried,    // the system asks before removing the state's drive: the window lets go
+    RemovalFailed,   // the removal failed, and the window watches again
     // The emulator, on the state it plays. A save writes the whole state as the emulator holds
     // it: what the state holds now, with `changes` to fields, and bytes of the span or outside it.
     EmulatorSaves,      // such a save in place, with one write, all at once
@@ -104,6 +106,8 @@ Step exitEditor();
 Step answerYes();
 Step watchReports();
 Step quietTimePasses();
+Step driveQueried();
+Step removalFailed();
 Step reportsLost();
 Step emulatorSaves(std::vector<std::pair<std::size_t, std::uint8_t>> changes,
                    bool spanBytes = false, bool outsideBytes = false);

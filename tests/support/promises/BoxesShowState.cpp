@@ -7,5 +7,5 @@ void BoxesShowState::stepEnded()
     if (run.reportLost || run.lossCaught)
         return; // promise 12's
     if (const auto box = boxNotShowingState(run))
-        run.fail("invariant 11: the watch has nothing more to report, and " + *box);
+        run.fail("invariant 11: at rest, " + *box);
 }

@@ -8,6 +8,6 @@ void LostReportCaught::stepEnded()
         return;
     if (const auto box = boxNotShowingState(run))
         run.fail("invariant 12: a report was lost, the state was read again or the person came "
-                 "back since, and " +
+                 "back since, and at rest, " +
                  *box);
 }
