@@ -120,6 +120,15 @@ void EditorModel::textChanged(std::size_t field, const std::string& text)
 
 void EditorModel::cameBack()
 {
+    if (m_watchLetGo && !m_stateFileName.empty()) {
+        // Watched again at once, before the read this return makes now or when the command
+        // ends, or the command's own read covers; where no watch can be had, the next Load tries
+        // again. Only a return or a failed removal does this: a follow right after the system's
+        // question would hold the drive again.
+        m_watchLetGo = false;
+        m_watch = watchFor(m_stateFileName);
+        m_view.waitOn(m_watch.get());
+    }
     if (m_commandDepth > 0) {
         m_followPending = true;
         return;
@@ -336,13 +345,6 @@ void EditorModel::FollowState()
 {
     if (m_stateFileName.empty())
         return;
-    if (m_watchLetGo) {
-        // Watched before it is read, as at a Load; where no watch can be had, the next Load
-        // tries again.
-        m_watchLetGo = false;
-        m_watch = watchFor(m_stateFileName);
-        m_view.waitOn(m_watch.get());
-    }
     // Silent whatever happens: a state that cannot be read now (the emulator may be writing
     // it) is read again at the next return, and Save says what is wrong.
     // No busy pointer: the read is short, and a pointer that flickered at every save of the

@@ -344,6 +344,13 @@ TEST_CASE("the shortest failures found stay mended")
          0,
          {load(LoadChoice::State), driveQueried(), emulatorSaves({{14, 2}}), watchReports(),
           removalFailed(), emulatorSaves({{13, 9}}), quietTimePasses()}},
+        // Found by the explorer: the removal failed during a save that then read the state
+        // last, so no read followed at its end, and the state stayed unwatched.
+        {"the drive's removal failed during a save's question",
+         Rule::Windows,
+         0,
+         {load(LoadChoice::State), driveQueried(), type(14, "30"), emulatorReplaces({{14, 255}}),
+          save(), answerYes().inDialog(0), removalFailed().inDialog(0)}},
         {"Exit chosen during a warning closed the window under it",
          Rule::Posix,
          0,
