@@ -7,11 +7,13 @@
 //   shown text, against a blocking read of a bare inotify descriptor and one read of the state.
 // scripts/bench.sh builds it in Release and prints the ratios.
 
+#include "bench/Die.h"
+#include "bench/SavingChild.h"
+#include "bench/StartupWindows.h"
 #include "cli/CommandLine.h"
 #include "editor/EditorModel.h"
 #include "editor/EditorView.h"
 #include "layout/BoxId.h"
-#include "presentation/FieldDisplay.h"
 #include "statefile/FieldTable.h"
 #include "statefile/StateFile.h"
 #include "statefile/StateWatcher.h"
@@ -20,20 +22,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPainter>
-#include <QProgressBar>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -54,12 +48,6 @@ namespace {
 std::string g_self;        // this executable, for the start-up children
 std::string g_smallState;  // 270 KB
 std::string g_sparseState; // 4 GiB, sparse
-
-void die(const char* what)
-{
-    std::perror(what);
-    std::exit(1);
-}
 
 void makeState(const std::string& path, off_t size)
 {
@@ -327,62 +315,6 @@ void BM_StateSet(benchmark::State& state)
         [&] { odd = !odd; });
 }
 
-// Another program that saves the state in place when told, one byte of Lives at a time, and
-// tells when it was about to close the file: CLOCK_MONOTONIC, which steady_clock reads too.
-class SavingChild {
-public:
-    explicit SavingChild(const std::string& path)
-    {
-        if (::pipe(m_go) != 0 || ::pipe(m_stamps) != 0)
-            die("pipe");
-        m_pid = ::fork();
-        if (m_pid < 0)
-            die("fork");
-        if (m_pid == 0) {
-            ::close(m_go[1]);
-            ::close(m_stamps[0]);
-            unsigned char value = 0;
-            while (::read(m_go[0], &value, 1) == 1) {
-                const int fd = ::open(path.c_str(), O_WRONLY);
-                if (fd < 0 || ::pwrite(fd, &value, 1, 0x0E40) != 1)
-                    _exit(1);
-                const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-                if (::write(m_stamps[1], &stamp, sizeof stamp) != sizeof stamp)
-                    _exit(1);
-                ::close(fd);
-            }
-            _exit(0);
-        }
-        ::close(m_go[0]);
-        ::close(m_stamps[1]);
-    }
-    ~SavingChild()
-    {
-        ::close(m_go[1]);
-        ::close(m_stamps[0]);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-    }
-    SavingChild(const SavingChild&) = delete;
-    SavingChild& operator=(const SavingChild&) = delete;
-
-    // Saves Lives `value`, and returns when the save was about to close the file.
-    std::chrono::steady_clock::time_point save(unsigned char value)
-    {
-        if (::write(m_go[1], &value, 1) != 1)
-            die("write");
-        std::chrono::steady_clock::rep stamp = 0;
-        if (::read(m_stamps[0], &stamp, sizeof stamp) != sizeof stamp)
-            die("read");
-        return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(stamp));
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_go[2] = {-1, -1};
-    int m_stamps[2] = {-1, -1};
-};
-
 void waitReadable(int fd)
 {
     pollfd waiting{fd, POLLIN, 0};
@@ -498,83 +430,6 @@ void BM_Startup(benchmark::State& state)
         state.counters[std::string(modes[i]) + "_s"] = median(seconds[i]);
         state.counters[std::string(modes[i]) + "_peak_kB"] = median(kilobytes[i]);
     }
-}
-
-// A child: shows its window, waits for the first frame, and quits.
-class FirstFrameWatcher : public QObject {
-public:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && object->isWidgetType() &&
-            static_cast<QWidget*>(object)->isWindow())
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        return false;
-    }
-};
-
-// The editor's controls with the same captions and font, but none of its code: what a
-// window showing the same things costs Qt.
-std::unique_ptr<QMainWindow> makeControlsWindow()
-{
-    auto window = std::make_unique<QMainWindow>();
-    window->setFont(frmEditor::editorFont());
-    QMenu* file = window->menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Load"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    file->addAction(QStringLiteral("&Save"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    file->addSeparator();
-    file->addAction(QStringLiteral("&Exit"));
-    window->menuBar()->addAction(QStringLiteral("&About"));
-    auto* client = new QWidget(window.get());
-    client->setFixedSize(281, 241);
-    int row = 0;
-    for (const zorvak::FieldDisplay& field : zorvak::fieldDisplays) {
-        auto* label = new QLabel(
-            QString::fromUtf8(field.caption.data(), qsizetype(field.caption.size())), client);
-        label->setGeometry(8 + 150 * (row / 9), 16 + 24 * (row % 9), 84, 14);
-        auto* edit = new QLineEdit(QString::number(20), client);
-        edit->setGeometry(104 + 150 * (row / 9), 16 + 24 * (row % 9), 33, 17);
-        ++row;
-    }
-    for (int i = 0; i < 2; ++i) {
-        auto* bar = new QProgressBar(client);
-        bar->setGeometry(72, 168 + 24 * i, 169, 17);
-        bar->setRange(0, 48000);
-        bar->setValue(20000);
-        bar->setTextVisible(false);
-    }
-    window->setCentralWidget(client);
-    return window;
-}
-
-int runChildWindow(int argc, char** argv, const std::string& mode)
-{
-    QApplication app(argc, argv);
-    FirstFrameWatcher watcher;
-    std::unique_ptr<QMainWindow> window;
-    zorvak::StateFile disk;
-    std::unique_ptr<zorvak::EditorModel> model; // goes before its window
-    if (mode == "controls") {
-        window = makeControlsWindow();
-    } else if (mode == "editor") {
-        // As the program's start makes them.
-        auto editorWindow = std::make_unique<frmEditor>();
-        model = std::make_unique<zorvak::EditorModel>(*editorWindow, disk, editorWindow->dialogs());
-        const std::string state = argv[2];
-        model->dialogs().askFileName = [&](const zorvak::FileQuestion&) { return state; };
-        editorWindow->attach(*model);
-        model->commandChosen(zorvak::Command::Load);
-        window = std::move(editorWindow);
-    } else {
-        window = std::make_unique<QMainWindow>();
-        auto* client = new QWidget(window.get());
-        client->setFixedSize(281, 241);
-        for (int i = 0; i < 17; ++i)
-            new QLineEdit(client);
-        window->setCentralWidget(client);
-    }
-    window->installEventFilter(&watcher);
-    window->show();
-    return QApplication::exec();
 }
 
 } // namespace
