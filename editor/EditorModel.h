@@ -123,7 +123,7 @@ private:
     bool m_stateJustRead = false; // the command read the state after its last dialog
     WatchMaker m_makeWatch;
     std::unique_ptr<StateWatch> m_watch; // of the state Save writes
-    bool m_watchLetGo = false;           // until the next read of the state
+    bool m_watchLetGo = false;           // until the next return or Load
 };
 
 // The folder part of a full path, as the Open dialog takes it: "/a/b.zs1" gives "/a",

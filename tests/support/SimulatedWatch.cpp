@@ -22,7 +22,8 @@ bool SimulatedWatch::reportable(const SimulatedDisk::Landing& landing, std::size
            index < m_disk.closedUpTo(landing.program);
 }
 
-bool SimulatedWatch::hasSomething() const
+template <typename Counts>
+bool SimulatedWatch::anyNew(Counts counts) const
 {
     if (m_path.empty())
         return false;
@@ -33,25 +34,22 @@ bool SimulatedWatch::hasSomething() const
         return false;
     const auto& landings = m_disk.landings();
     for (std::size_t i = std::max(m_seen, m_disk.lostUpTo()); i < landings.size(); ++i) {
-        if (landings[i].file == identity->file && reportable(landings[i], i))
+        if (landings[i].file == identity->file && counts(landings[i], i))
             return true;
     }
     return false;
 }
 
+bool SimulatedWatch::hasSomething() const
+{
+    return anyNew([this](const SimulatedDisk::Landing& landing, std::size_t index) {
+        return reportable(landing, index);
+    });
+}
+
 bool SimulatedWatch::pending() const
 {
-    if (m_path.empty())
-        return false;
-    const std::optional<zorvak::FileIdentity> identity = m_disk.identityAt(m_path);
-    if (identity != m_identity)
-        return true;
-    if (!identity)
-        return false;
-    const auto& landings = m_disk.landings();
-    const std::size_t from = std::max(m_seen, m_disk.lostUpTo());
-    return std::any_of(landings.begin() + static_cast<std::ptrdiff_t>(from), landings.end(),
-                       [&](const SimulatedDisk::Landing& l) { return l.file == identity->file; });
+    return anyNew([](const SimulatedDisk::Landing&, std::size_t) { return true; });
 }
 
 bool SimulatedWatch::takeReports(Clock::time_point)
@@ -66,20 +64,13 @@ bool SimulatedWatch::takeReports(Clock::time_point)
 
 void SimulatedWatch::drain()
 {
-    // Another program's write that the drain drops is a report lost: the read-back that follows
-    // sees it, but the boxes may not follow it until the next read.
-    if (m_disk.identityAt(m_path) != m_identity) {
+    // Another program's write that the drain drops, or another file that took the name, is a
+    // report lost: the read-back that follows sees it, but the boxes may not follow it until the
+    // next read.
+    if (anyNew([](const SimulatedDisk::Landing& landing, std::size_t) {
+            return landing.program == SimulatedDisk::Program::Other;
+        }))
         ++m_disk.reportsLost;
-    } else if (m_identity) {
-        const auto& landings = m_disk.landings();
-        const bool others = std::any_of(
-            landings.begin() + static_cast<std::ptrdiff_t>(std::max(m_seen, m_disk.lostUpTo())),
-            landings.end(), [&](const SimulatedDisk::Landing& l) {
-                return l.file == m_identity->file && l.program == SimulatedDisk::Program::Other;
-            });
-        if (others)
-            ++m_disk.reportsLost;
-    }
     forget();
 }
 

@@ -39,6 +39,10 @@ private:
     // From now on, only what lands later counts.
     void forget();
     bool reportable(const SimulatedDisk::Landing& landing, std::size_t index) const;
+    // Whether another file took the name since the last report, or the name is gone, or a
+    // landing since then, not lost, on the file `counts`.
+    template <typename Counts>
+    bool anyNew(Counts counts) const;
 
     SimulatedDisk& m_disk;
     std::string m_path;
